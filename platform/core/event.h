@@ -1,0 +1,71 @@
+#pragma once
+// Events with listeners run synchronously in the order added; one added twice runs twice.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/ref.h"
+
+namespace platform {
+
+using ListenerId = std::uint64_t;
+
+template <class... Args>
+class Event {
+ public:
+  using Fn = std::function<void(Args...)>;
+
+  // `name` is what the scene tree shows for a bound handler, e.g. "uihandle.Start_Mision".
+  ListenerId add(Fn fn, std::string name = {}) { return push(std::move(fn), std::move(name), {}, false); }
+  // A listener tied to an owner is skipped once the owner is gone.
+  ListenerId add(const Handled& owner, Fn fn, std::string name = {}) {
+    return push(std::move(fn), std::move(name), owner.handle_id(), true);
+  }
+  void remove(ListenerId id) {
+    for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
+      if (it->id == id) {
+        listeners_.erase(it);
+        return;
+      }
+    }
+  }
+  void clear() { listeners_.clear(); }
+  std::size_t size() const { return listeners_.size(); }
+  bool empty() const { return listeners_.empty(); }
+
+  // Listeners added or removed by a listener take effect from the next invoke.
+  void invoke(Args... args) const {
+    if (listeners_.empty()) return;
+    const auto snapshot = listeners_;
+    for (const auto& l : snapshot) {
+      if (l.owned && !HandleTable::alive(l.owner)) continue;
+      l.fn(args...);
+    }
+  }
+
+  std::vector<std::string> names() const {
+    std::vector<std::string> out;
+    for (const auto& l : listeners_)
+      if (!l.name.empty()) out.push_back(l.name);
+    return out;
+  }
+
+ private:
+  struct Listener {
+    ListenerId id;
+    Fn fn;
+    std::string name;
+    HandleTable::Id owner;
+    bool owned;
+  };
+  ListenerId push(Fn fn, std::string name, HandleTable::Id owner, bool owned) {
+    listeners_.push_back({next_id_, std::move(fn), std::move(name), owner, owned});
+    return next_id_++;
+  }
+  std::vector<Listener> listeners_;
+  ListenerId next_id_ = 1;
+};
+
+}  // namespace platform

@@ -1,0 +1,181 @@
+#include "platform/core/object.h"
+
+#include <algorithm>
+
+#include "platform/core/runtime.h"
+
+namespace platform {
+
+// ---- Transform ------------------------------------------------------------------------------
+
+Vec3 Transform::position() const {
+  return parent_ ? parent_->transform_point(local_position_) : local_position_;
+}
+
+Quat Transform::rotation() const {
+  return parent_ ? (parent_->rotation() * local_rotation_).normalized() : local_rotation_;
+}
+
+Vec3 Transform::lossy_scale() const {
+  return parent_ ? scale(parent_->lossy_scale(), local_scale_) : local_scale_;
+}
+
+void Transform::set_position(Vec3 world) {
+  local_position_ = parent_ ? parent_->inverse_transform_point(world) : world;
+}
+
+void Transform::set_rotation(Quat world) {
+  local_rotation_ = parent_ ? (parent_->rotation().inverse() * world).normalized() : world.normalized();
+}
+
+Vec3 Transform::transform_point(Vec3 local) const {
+  return position() + rotation() * scale(lossy_scale(), local);
+}
+
+Vec3 Transform::inverse_transform_point(Vec3 world) const {
+  const Vec3 s = lossy_scale();
+  const Vec3 v = rotation().inverse() * (world - position());
+  return {s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0, s.z != 0 ? v.z / s.z : 0};
+}
+
+void Transform::translate(Vec3 v, Space space) {
+  set_position(position() + (space == Space::Self ? rotation() * v : v));
+}
+
+void Transform::rotate(Vec3 euler_deg, Space space) {
+  const Quat r = Quat::euler(euler_deg);
+  if (space == Space::Self)
+    local_rotation_ = (local_rotation_ * r).normalized();
+  else
+    set_rotation(r * rotation());
+}
+
+void Transform::rotate(Vec3 axis, float deg, Space space) {
+  const Quat r = Quat::angle_axis(deg, axis);
+  if (space == Space::Self)
+    local_rotation_ = (local_rotation_ * r).normalized();
+  else
+    set_rotation(r * rotation());
+}
+
+void Transform::rotate_around(Vec3 point, Vec3 axis, float deg) {
+  const Quat r = Quat::angle_axis(deg, axis);
+  set_position(point + r * (position() - point));
+  set_rotation(r * rotation());
+}
+
+void Transform::look_at(Vec3 point, Vec3 up) {
+  const Vec3 dir = point - position();
+  if (dir.sqr_length() < 1e-12f) return;
+  set_rotation(Quat::look_rotation(dir, up));
+}
+
+void Transform::set_parent(Transform* parent, bool keep_world) {
+  if (parent == parent_ || parent == this) return;
+  if (parent != nullptr && parent->is_child_of(*this)) return;  // would make a cycle
+  const Vec3 wp = position();
+  const Quat wr = rotation();
+  Transform* old = parent_;
+  if (old != nullptr) {
+    auto& sib = old->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  }
+  parent_ = parent;
+  if (parent != nullptr) parent->children_.push_back(this);
+  if (keep_world) {
+    set_position(wp);
+    set_rotation(wr);
+  }
+  owner_->runtime().reparented(*owner_, old);
+}
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_ != nullptr) t = t->parent_;
+  return t;
+}
+
+Transform* Transform::find(std::string_view name) const {
+  for (Transform* c : children_)
+    if (!c->owner_->destroyed() && c->owner_->name() == name) return c;
+  return nullptr;
+}
+
+int Transform::sibling_index() const {
+  if (parent_ == nullptr) return 0;
+  const auto& sib = parent_->children_;
+  return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+bool Transform::is_child_of(const Transform& other) const {
+  for (const Transform* t = this; t != nullptr; t = t->parent_)
+    if (t == &other) return true;
+  return false;
+}
+
+// ---- SceneObject ----------------------------------------------------------------------------
+
+SceneObject::SceneObject(Runtime& rt, std::string name) : rt_(&rt), name_(std::move(name)), transform_(*this) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::set_active(bool on) {
+  if (active_self_ == on) return;
+  active_self_ = on;
+  rt_->refresh_activity(*this);
+}
+
+void SceneObject::attach(std::unique_ptr<Component> c) {
+  c->object_ = this;
+  Component& ref = *c;
+  components_.push_back(std::move(c));
+  rt_->component_attached(ref);
+}
+
+SceneObject* SceneObject::child(std::size_t i) const {
+  Transform* t = transform_.child(i);
+  return t ? t->owner_ : nullptr;
+}
+
+SceneObject* SceneObject::find_child(std::string_view name) const {
+  Transform* t = transform_.find(name);
+  return t ? t->owner_ : nullptr;
+}
+
+SceneObject* SceneObject::parent() const { return transform_.parent_ ? transform_.parent_->owner_ : nullptr; }
+
+std::string SceneObject::path() const {
+  std::string p = name_;
+  for (const Transform* t = transform_.parent_; t != nullptr; t = t->parent_) p = t->owner_->name_ + "/" + p;
+  return p;
+}
+
+Scene* SceneObject::scene() const {
+  const Transform* t = &transform_;
+  while (t->parent_ != nullptr) t = t->parent_;
+  return t->owner_->scene_;
+}
+
+// ---- Component ------------------------------------------------------------------------------
+
+Transform& Component::transform() const { return object_->transform(); }
+
+Runtime& Component::rt() const { return object_->runtime(); }
+
+void Component::set_enabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  rt().component_enabled_changed(*this);
+}
+
+bool Component::is_active_and_enabled() const {
+  return live_ && !destroyed_ && object_->active_in_hierarchy();
+}
+
+RoutineHandle Component::start_routine(Routine r) { return rt().start_routine(*this, std::move(r)); }
+
+void Component::stop_routine(RoutineHandle h) { rt().stop_routine(h); }
+
+void Component::stop_all_routines() { rt().stop_routines_of(*this); }
+
+}  // namespace platform

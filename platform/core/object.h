@@ -1,0 +1,192 @@
+#pragma once
+// Scene objects: a named, tagged node of the scene tree with a transform and components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/math/quat.h"
+#include "platform/math/vec.h"
+
+namespace platform {
+
+class Runtime;
+class Scene;
+class SceneObject;
+
+enum class Space { Self, World };
+
+class Transform {
+ public:
+  explicit Transform(SceneObject& owner) : owner_(&owner) {}
+
+  SceneObject& object() const { return *owner_; }
+
+  Vec3 local_position() const { return local_position_; }
+  Quat local_rotation() const { return local_rotation_; }
+  Vec3 local_scale() const { return local_scale_; }
+  void set_local_position(Vec3 p) { local_position_ = p; }
+  void set_local_rotation(Quat q) { local_rotation_ = q.normalized(); }
+  void set_local_scale(Vec3 s) { local_scale_ = s; }
+  Vec3 local_euler_angles() const { return local_rotation_.euler_angles(); }
+  void set_local_euler_angles(Vec3 deg) { local_rotation_ = Quat::euler(deg); }
+
+  Vec3 position() const;
+  Quat rotation() const;
+  Vec3 lossy_scale() const;
+  void set_position(Vec3 world);
+  void set_rotation(Quat world);
+  void set_position_and_rotation(Vec3 p, Quat q) {
+    set_position(p);
+    set_rotation(q);
+  }
+  Vec3 euler_angles() const { return rotation().euler_angles(); }
+  void set_euler_angles(Vec3 deg) { set_rotation(Quat::euler(deg)); }
+
+  Vec3 forward() const { return rotation() * Vec3::forward(); }
+  Vec3 right() const { return rotation() * Vec3::right(); }
+  Vec3 up() const { return rotation() * Vec3::up(); }
+
+  Vec3 transform_point(Vec3 local) const;
+  Vec3 inverse_transform_point(Vec3 world) const;
+  Vec3 transform_direction(Vec3 local) const { return rotation() * local; }
+  Vec3 inverse_transform_direction(Vec3 world) const { return rotation().inverse() * world; }
+
+  void translate(Vec3 v, Space space = Space::Self);
+  void rotate(Vec3 euler_deg, Space space = Space::Self);
+  void rotate(Vec3 axis, float deg, Space space = Space::Self);
+  void rotate_around(Vec3 point, Vec3 axis, float deg);
+  void look_at(Vec3 point, Vec3 up = Vec3::up());
+  void look_at(const Transform& target, Vec3 up = Vec3::up()) { look_at(target.position(), up); }
+
+  Transform* parent() const { return parent_; }
+  // Keeps the world pose by default, as the engine does.
+  void set_parent(Transform* parent, bool keep_world = true);
+  Transform* root();
+  std::size_t child_count() const { return children_.size(); }
+  Transform* child(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+  const std::vector<Transform*>& children() const { return children_; }
+  // Direct child by name (destroyed children are absent).
+  Transform* find(std::string_view name) const;
+  int sibling_index() const;
+  bool is_child_of(const Transform& other) const;
+
+ private:
+  friend class Runtime;
+  friend class SceneObject;
+  SceneObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 local_position_{};
+  Quat local_rotation_{};
+  Vec3 local_scale_{1, 1, 1};
+};
+
+class SceneObject : public Handled {
+ public:
+  SceneObject(Runtime& rt, std::string name);
+  ~SceneObject() override;
+
+  Runtime& runtime() const { return *rt_; }
+  // The scene of its root.
+  Scene* scene() const;
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  const std::string& name() const { return name_; }
+  void set_name(std::string n) { name_ = std::move(n); }
+  const std::string& tag() const { return tag_; }
+  void set_tag(std::string t) { tag_ = std::move(t); }
+  bool compare_tag(std::string_view t) const { return tag_ == t; }
+  int layer() const { return layer_; }
+  void set_layer(int l) { layer_ = l; }
+
+  bool active_self() const { return active_self_; }
+  bool active_in_hierarchy() const { return active_in_hierarchy_; }
+  void set_active(bool on);
+  bool destroyed() const { return destroyed_; }
+
+  // Adds a component; on an active object it wakes and enables inside this call.
+  template <class T, class... A>
+  T& add(A&&... args) {
+    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    T& ref = *c;
+    attach(std::move(c));
+    return ref;
+  }
+  // First component of the type on this object, enabled or not.
+  template <class T>
+  T* get() const {
+    for (const auto& c : components_)
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> get_all() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  // This object and its descendants, depth first; active objects only unless asked.
+  template <class T>
+  T* get_in_children(bool include_inactive = false) const {
+    if (!include_inactive && !active_in_hierarchy_) return nullptr;
+    if (T* t = get<T>()) return t;
+    for (Transform* ch : transform_.children_)
+      if (T* t = ch->owner_->template get_in_children<T>(include_inactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> get_all_in_children(bool include_inactive = false) const {
+    std::vector<T*> out;
+    collect_in_children<T>(out, include_inactive);
+    return out;
+  }
+  // This object and its ancestors, nearest first.
+  template <class T>
+  T* get_in_parent() const {
+    for (const Transform* t = &transform_; t != nullptr; t = t->parent_)
+      if (T* c = t->owner_->template get<T>()) return c;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  SceneObject* child(std::size_t i) const;
+  std::size_t child_count() const { return transform_.child_count(); }
+  SceneObject* find_child(std::string_view name) const;
+  SceneObject* parent() const;
+  // Names from the scene root joined with '/'.
+  std::string path() const;
+
+ private:
+  friend class Runtime;
+  friend class Transform;
+  void attach(std::unique_ptr<Component> c);
+  template <class T>
+  void collect_in_children(std::vector<T*>& out, bool include_inactive) const {
+    if (destroyed_ || (!include_inactive && !active_in_hierarchy_)) return;
+    for (T* t : get_all<T>()) out.push_back(t);
+    for (Transform* ch : transform_.children_) ch->owner_->template collect_in_children<T>(out, include_inactive);
+  }
+
+  Runtime* rt_;
+  Scene* scene_ = nullptr;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool active_self_ = true;
+  bool active_in_hierarchy_ = false;  // set once the object is part of a live scene
+  bool destroyed_ = false;
+  bool built_ = false;                // false while a builder is still filling it in
+  std::size_t store_index_ = 0;
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace platform

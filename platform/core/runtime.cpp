@@ -1,0 +1,860 @@
+#include "platform/core/runtime.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+constexpr int kMaxDestroyRounds = 64;  // destroys queued by on_destroy, round after round
+
+std::int64_t to_us(double seconds) { return static_cast<std::int64_t>(std::llround(seconds * 1e6)); }
+}  // namespace
+
+std::string Component::class_name() const {
+  int status = 0;
+  const char* mangled = typeid(*this).name();
+  char* d = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string name = (status == 0 && d != nullptr) ? d : mangled;
+  std::free(d);
+  const auto colon = name.rfind("::");
+  return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+SceneObject* Scene::find_root(std::string_view name) const {
+  for (SceneObject* r : roots_)
+    if (!r->destroyed() && r->name() == name) return r;
+  return nullptr;
+}
+
+// ---- Construction ---------------------------------------------------------------------------
+
+Runtime::Runtime(RuntimeConfig config)
+    : active_(std::make_unique<Scene>(-1, "")),
+      persistent_(std::make_unique<Scene>(-1, "DontDestroyOnLoad")),
+      staging_(std::make_unique<Scene>(-1, "Templates")),
+      scene_load_frames_(config.scene_load_frames < 1 ? 1 : config.scene_load_frames),
+      prefs_(config.prefs ? std::move(config.prefs) : std::make_unique<MemoryPreferenceStore>()),
+      today_(config.date ? *config.date : system_today()) {
+  target_scene_ = active_.get();
+  seed_random(config.seed);
+  log_.set_clock([this] { return time(); });
+}
+
+Runtime::~Runtime() {
+  tearing_down_ = true;
+  for (auto& slot : routines_)
+    if (slot.h) slot.h.destroy();
+  routines_.clear();
+  update_list_.clear();
+  pending_starts_.clear();
+  // Components go before the services they may still talk to in their destructors.
+  objects_.clear();
+  object_graveyard_.clear();
+  component_graveyard_.clear();
+  while (!services_.empty()) services_.pop_back();
+}
+
+// ---- Frame loop -----------------------------------------------------------------------------
+
+void Runtime::step(double dt) {
+  if (in_step_) return;  // a frame never nests
+  in_step_ = true;
+  ++frame_;
+  unscaled_delta_us_ = to_us(dt < 0 ? 0 : dt);
+  delta_us_ = static_cast<std::int64_t>(std::llround(static_cast<double>(unscaled_delta_us_) * time_scale_));
+  unscaled_time_us_ += unscaled_delta_us_;
+  time_us_ += delta_us_;
+
+  // 1. Deliveries.
+  if (!posted_.empty()) {
+    std::vector<Posted> due;
+    std::vector<Posted> later;
+    for (auto& p : posted_) (p.frame <= frame_ ? due : later).push_back(std::move(p));
+    posted_ = std::move(later);
+    for (auto& p : due) p.fn();
+  }
+  for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->deliver();
+  advance_background_loads();
+
+  // 2. Pending starts.
+  if (!pending_starts_.empty()) {
+    std::vector<Component*> starts;
+    starts.swap(pending_starts_);
+    for (Component* c : starts) {
+      c->start_pending_ = false;
+      if (c->destroyed_ || c->started_) continue;
+      if (!c->is_active_and_enabled()) continue;  // started when next enabled
+      c->started_ = true;
+      c->on_start();
+    }
+  }
+
+  // 3. Fixed steps.
+  fixed_accumulator_us_ += delta_us_;
+  while (fixed_accumulator_us_ >= kFixedStepUs) {
+    fixed_accumulator_us_ -= kFixedStepUs;
+    const std::size_t n = update_list_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Component* c = update_list_[i];
+      if (c->live_ && c->started_ && !c->destroyed_) c->on_fixed_update();
+    }
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->fixed_step(kFixedStepUs * 1e-6);
+  }
+
+  // 4. Updates.
+  {
+    const std::size_t n = update_list_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Component* c = update_list_[i];
+      if (c->live_ && c->started_ && !c->destroyed_) c->on_update();
+    }
+  }
+
+  // 5. Routines.
+  run_routines(false);
+
+  // 6. Late updates.
+  {
+    const std::size_t n = update_list_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Component* c = update_list_[i];
+      if (c->live_ && c->started_ && !c->destroyed_) c->on_late_update();
+    }
+  }
+
+  // 7. End-of-frame waits.
+  in_end_of_frame_phase_ = true;
+  run_routines(true);
+  in_end_of_frame_phase_ = false;
+
+  // 8. Destroys.
+  if (!delayed_.empty()) {
+    std::vector<Delayed> due;
+    std::vector<Delayed> later;
+    for (auto& d : delayed_) (d.due_us <= time_us_ ? due : later).push_back(d);
+    delayed_ = std::move(later);
+    for (auto& d : due) {
+      if (!HandleTable::alive(d.target)) continue;
+      if (d.object != nullptr)
+        mark_destroyed(*d.object);
+      else
+        mark_destroyed(*d.component);
+    }
+  }
+  flush_destroys();
+
+  // 9. Scene change.
+  if (pending_scene_) {
+    const int build = *pending_scene_;
+    pending_scene_.reset();
+    do_load_scene(build);
+  }
+
+  // 10. End of frame.
+  sweep_routines();
+  release_garbage();
+  for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->end_frame();
+  if (prefs_->dirty()) prefs_->flush();
+  in_step_ = false;
+}
+
+void Runtime::run_frames(int n, double dt) {
+  for (int i = 0; i < n; ++i) step(dt);
+}
+
+void Runtime::run_seconds(double seconds, double dt) {
+  const std::int64_t end = unscaled_time_us_ + to_us(seconds);
+  while (unscaled_time_us_ < end) step(dt);
+}
+
+void Runtime::post(int frames, std::function<void()> fn) {
+  posted_.push_back({frame_ + static_cast<std::uint64_t>(frames < 1 ? 1 : frames), std::move(fn)});
+}
+
+// ---- Objects --------------------------------------------------------------------------------
+
+SceneObject& Runtime::new_object(std::string name, SceneObject* parent, Scene* scene) {
+  auto obj = std::make_unique<SceneObject>(*this, std::move(name));
+  SceneObject& ref = *obj;
+  ref.store_index_ = objects_.size();
+  ref.built_ = building_ == 0;
+  objects_.push_back(std::move(obj));
+  if (parent != nullptr) {
+    ref.transform_.parent_ = &parent->transform_;
+    parent->transform_.children_.push_back(&ref.transform_);
+  } else {
+    ref.scene_ = scene;
+    scene->roots_.push_back(&ref);
+  }
+  return ref;
+}
+
+SceneObject& Runtime::create_object(std::string name, SceneObject* parent) {
+  SceneObject& obj = new_object(std::move(name), parent, building_ > 0 ? target_scene_ : active_.get());
+  if (building_ == 0) refresh_activity(obj);
+  return obj;
+}
+
+void Runtime::finish_build(SceneObject& root) {
+  std::vector<SceneObject*> stack{&root};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    o->built_ = true;
+    for (Transform* c : o->transform_.children_) stack.push_back(c->owner_);
+  }
+  refresh_activity(root);
+}
+
+SceneObject& Runtime::instantiate(const TemplateRef& tpl) {
+  ++building_;
+  Scene* saved = target_scene_;
+  target_scene_ = staging_.get();
+  SceneObject& root = create_object(tpl->name + "(Clone)");
+  if (tpl->build) tpl->build(root);
+  target_scene_ = saved;
+  --building_;
+  // Move the root from the staging area into the active scene.
+  auto& st = staging_->roots_;
+  st.erase(std::remove(st.begin(), st.end(), &root), st.end());
+  root.scene_ = active_.get();
+  active_->roots_.push_back(&root);
+  if (building_ == 0) finish_build(root);
+  return root;
+}
+
+SceneObject& Runtime::instantiate(const TemplateRef& tpl, Vec3 position, Quat rotation) {
+  ++building_;  // pose first, so that wake and enable see it
+  SceneObject& root = instantiate(tpl);
+  root.transform_.set_position(position);
+  root.transform_.set_rotation(rotation);
+  --building_;
+  if (building_ == 0) finish_build(root);
+  return root;
+}
+
+SceneObject& Runtime::instantiate(const TemplateRef& tpl, Transform& parent) {
+  ++building_;
+  SceneObject& root = instantiate(tpl);
+  auto& roots = active_->roots_;
+  roots.erase(std::remove(roots.begin(), roots.end(), &root), roots.end());
+  root.scene_ = nullptr;
+  root.transform_.parent_ = &parent;
+  parent.children_.push_back(&root.transform_);
+  --building_;
+  if (building_ == 0) finish_build(root);
+  return root;
+}
+
+const SceneObject& Runtime::prototype(const TemplateRef& tpl) {
+  auto it = prototypes_.find(tpl.get());
+  if (it != prototypes_.end()) return *it->second.second;
+  ++building_;
+  Scene* saved = target_scene_;
+  target_scene_ = staging_.get();
+  SceneObject& root = create_object(tpl->name);
+  if (tpl->build) tpl->build(root);
+  target_scene_ = saved;
+  --building_;
+  prototypes_[tpl.get()] = {tpl, &root};
+  return root;
+}
+
+void Runtime::reparented(SceneObject& obj, Transform* old_parent) {
+  Transform* now = obj.transform_.parent_;
+  if (old_parent == nullptr && now != nullptr) {
+    // Leaves the roots of its scene.
+    Scene* s = obj.scene_;
+    if (s != nullptr) s->roots_.erase(std::remove(s->roots_.begin(), s->roots_.end(), &obj), s->roots_.end());
+    obj.scene_ = nullptr;
+  } else if (old_parent != nullptr && now == nullptr) {
+    Scene* s = old_parent->root()->owner_->scene_;
+    if (s == nullptr) s = active_.get();
+    obj.scene_ = s;
+    s->roots_.push_back(&obj);
+  }
+  if (obj.built_) refresh_activity(obj);
+}
+
+void Runtime::keep_across_loads(SceneObject& obj) {
+  SceneObject& root = *obj.transform_.root()->owner_;
+  Scene* s = root.scene_;
+  if (s == persistent_.get() || s == nullptr) return;
+  s->roots_.erase(std::remove(s->roots_.begin(), s->roots_.end(), &root), s->roots_.end());
+  root.scene_ = persistent_.get();
+  persistent_->roots_.push_back(&root);
+}
+
+// ---- Activity -------------------------------------------------------------------------------
+
+void Runtime::refresh_activity(SceneObject& obj) {
+  if (!obj.built_ || obj.destroyed_) return;
+  const SceneObject* p = obj.parent();
+  const bool parent_active = p == nullptr ? (obj.scene_ != staging_.get()) : p->active_in_hierarchy_;
+  const bool now = obj.active_self_ && parent_active;
+  if (now == obj.active_in_hierarchy_) return;
+  if (now)
+    activate_subtree(obj);
+  else
+    deactivate_subtree(obj);
+}
+
+void Runtime::activate_subtree(SceneObject& obj) {
+  // Flags first, parent first in child order; then callbacks, object by object.
+  std::vector<SceneObject*> order;
+  std::vector<SceneObject*> stack{&obj};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (!o->active_self_ || !o->built_ || o->destroyed_ || o->active_in_hierarchy_) continue;
+    o->active_in_hierarchy_ = true;
+    order.push_back(o);
+    const auto& ch = o->transform_.children_;
+    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->owner_);
+  }
+  for (SceneObject* o : order) {
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      if (!o->active_in_hierarchy_ || o->destroyed_) break;
+      Component* c = o->components_[i].get();
+      if (c->destroyed_) continue;
+      if (!c->woken_) {
+        c->woken_ = true;
+        c->on_wake();
+        if (!o->active_in_hierarchy_ || o->destroyed_) break;
+      }
+      if (c->enabled_ && !c->live_ && !c->destroyed_) enable_component(*c);
+    }
+  }
+}
+
+void Runtime::deactivate_subtree(SceneObject& obj) {
+  std::vector<SceneObject*> order;
+  std::vector<SceneObject*> stack{&obj};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (!o->active_in_hierarchy_) continue;
+    o->active_in_hierarchy_ = false;
+    order.push_back(o);
+    const auto& ch = o->transform_.children_;
+    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->owner_);
+  }
+  for (SceneObject* o : order) {
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->live_) disable_component(*c);
+      stop_routines_of(*c);
+    }
+  }
+}
+
+void Runtime::enable_component(Component& c) {
+  c.live_ = true;
+  c.on_enable();
+  if (!c.started_ && !c.start_pending_) {
+    c.start_pending_ = true;
+    pending_starts_.push_back(&c);
+  }
+  if (!c.in_update_list_) {
+    c.in_update_list_ = true;
+    update_list_.push_back(&c);
+  }
+}
+
+void Runtime::disable_component(Component& c) {
+  c.live_ = false;
+  c.on_disable();
+}
+
+void Runtime::component_attached(Component& c) {
+  SceneObject& o = *c.object_;
+  if (!o.built_ || !o.active_in_hierarchy_ || o.destroyed_) return;
+  c.woken_ = true;
+  c.on_wake();
+  if (c.enabled_ && !c.live_ && !c.destroyed_ && o.active_in_hierarchy_) enable_component(c);
+}
+
+void Runtime::component_enabled_changed(Component& c) {
+  SceneObject& o = *c.object_;
+  if (c.destroyed_ || !o.built_ || !o.active_in_hierarchy_ || !c.woken_) return;
+  if (c.enabled_ && !c.live_)
+    enable_component(c);
+  else if (!c.enabled_ && c.live_)
+    disable_component(c);
+}
+
+// ---- Destruction ----------------------------------------------------------------------------
+
+void Runtime::mark_destroyed(SceneObject& obj) {
+  if (obj.destroyed_) return;
+  std::vector<SceneObject*> stack{&obj};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    o->destroyed_ = true;
+    o->invalidate();
+    for (auto& c : o->components_) {
+      if (!c->destroyed_) {
+        c->destroyed_ = true;
+        c->invalidate();
+        stop_routines_of(*c);
+      }
+    }
+    for (Transform* ch : o->transform_.children_) stack.push_back(ch->owner_);
+  }
+  pending_object_destroys_.push_back(&obj);
+}
+
+void Runtime::mark_destroyed(Component& c) {
+  if (c.destroyed_) return;
+  c.destroyed_ = true;
+  c.invalidate();
+  stop_routines_of(c);
+  pending_component_destroys_.push_back(&c);
+}
+
+void Runtime::destroy(SceneObject& obj, double delay) {
+  if (obj.destroyed_) return;
+  if (delay > 0) {
+    delayed_.push_back({obj.handle_id(), &obj, nullptr, time_us_ + to_us(delay)});
+    return;
+  }
+  mark_destroyed(obj);
+}
+
+void Runtime::destroy(Component& c, double delay) {
+  if (c.destroyed_) return;
+  if (delay > 0) {
+    delayed_.push_back({c.handle_id(), nullptr, &c, time_us_ + to_us(delay)});
+    return;
+  }
+  mark_destroyed(c);
+}
+
+void Runtime::destroy_immediate(SceneObject& obj) {
+  if (obj.destroyed_) return;
+  mark_destroyed(obj);
+  pending_object_destroys_.pop_back();
+  teardown(obj);
+}
+
+void Runtime::destroy_immediate(Component& c) {
+  if (c.destroyed_) return;
+  mark_destroyed(c);
+  pending_component_destroys_.pop_back();
+  teardown(c);
+}
+
+void Runtime::teardown(Component& c) {
+  if (c.live_) {
+    c.live_ = false;
+    c.on_disable();
+  }
+  if (c.woken_) {
+    c.woken_ = false;  // on_destroy once
+    c.on_destroy();
+  }
+  stop_routines_of(c);
+  // Out of its object now; the memory waits for a safe point.
+  auto& comps = c.object_->components_;
+  for (auto it = comps.begin(); it != comps.end(); ++it) {
+    if (it->get() == &c) {
+      component_graveyard_.push_back(std::move(*it));
+      comps.erase(it);
+      break;
+    }
+  }
+}
+
+void Runtime::teardown(SceneObject& obj) {
+  // Callbacks, parent first in child order.
+  std::vector<SceneObject*> order;
+  std::vector<SceneObject*> stack{&obj};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    order.push_back(o);
+    const auto& ch = o->transform_.children_;
+    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->owner_);
+  }
+  for (SceneObject* o : order) {
+    o->active_in_hierarchy_ = false;
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->live_) {
+        c->live_ = false;
+        c->on_disable();
+      }
+      if (c->woken_) {
+        c->woken_ = false;
+        c->on_destroy();
+      }
+      stop_routines_of(*c);
+    }
+  }
+  detach_from_tree(obj);
+  for (SceneObject* o : order) {
+    auto& slot = objects_[o->store_index_];
+    object_graveyard_.push_back(std::move(slot));
+    // Swap-remove from the store.
+    if (o->store_index_ != objects_.size() - 1) {
+      slot = std::move(objects_.back());
+      slot->store_index_ = o->store_index_;
+    }
+    objects_.pop_back();
+  }
+}
+
+void Runtime::detach_from_tree(SceneObject& obj) {
+  Transform* p = obj.transform_.parent_;
+  if (p != nullptr) {
+    auto& sib = p->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), &obj.transform_), sib.end());
+    obj.transform_.parent_ = nullptr;
+  } else if (obj.scene_ != nullptr) {
+    auto& roots = obj.scene_->roots_;
+    roots.erase(std::remove(roots.begin(), roots.end(), &obj), roots.end());
+    obj.scene_ = nullptr;
+  }
+}
+
+void Runtime::flush_destroys() {
+  for (int round = 0; round < kMaxDestroyRounds; ++round) {
+    if (pending_object_destroys_.empty() && pending_component_destroys_.empty()) return;
+    std::vector<SceneObject*> objs;
+    objs.swap(pending_object_destroys_);
+    std::vector<Component*> comps;
+    comps.swap(pending_component_destroys_);
+    for (Component* c : comps)
+      if (!c->object_->destroyed_) teardown(*c);
+    for (SceneObject* o : objs) {
+      // A child whose parent is also going is torn down with the parent.
+      SceneObject* p = o->parent();
+      bool parent_going = false;
+      for (; p != nullptr; p = p->parent())
+        if (std::find(objs.begin(), objs.end(), p) != objs.end()) parent_going = true;
+      if (!parent_going) teardown(*o);
+    }
+  }
+  log_.error("Destroy requests kept coming back from on_destroy; the rest waits for the next frame");
+}
+
+void Runtime::release_garbage() {
+  if (object_graveyard_.empty() && component_graveyard_.empty()) return;
+  auto gone = [](Component* c) { return c->destroyed_; };
+  update_list_.erase(std::remove_if(update_list_.begin(), update_list_.end(), gone), update_list_.end());
+  pending_starts_.erase(std::remove_if(pending_starts_.begin(), pending_starts_.end(), gone), pending_starts_.end());
+  object_graveyard_.clear();
+  component_graveyard_.clear();
+}
+
+// ---- Look-ups -------------------------------------------------------------------------------
+
+void Runtime::walk_active(const std::function<bool(SceneObject&)>& visit) const {
+  std::vector<SceneObject*> stack;
+  for (const Scene* s : {active_.get(), persistent_.get()}) {
+    for (auto it = s->roots_.rbegin(); it != s->roots_.rend(); ++it) stack.push_back(*it);
+    while (!stack.empty()) {
+      SceneObject* o = stack.back();
+      stack.pop_back();
+      if (o->destroyed_ || !o->active_in_hierarchy_) continue;
+      if (!visit(*o)) return;
+      const auto& ch = o->transform_.children_;
+      for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->owner_);
+    }
+  }
+}
+
+SceneObject* Runtime::find_with_tag(std::string_view tag) const {
+  SceneObject* found = nullptr;
+  walk_active([&](SceneObject& o) {
+    if (o.tag_ == tag) found = &o;
+    return found == nullptr;
+  });
+  return found;
+}
+
+std::vector<SceneObject*> Runtime::find_all_with_tag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  walk_active([&](SceneObject& o) {
+    if (o.tag_ == tag) out.push_back(&o);
+    return true;
+  });
+  return out;
+}
+
+SceneObject* Runtime::find_path(std::string_view path) const {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t slash = path.find('/', start);
+    const std::size_t end = slash == std::string_view::npos ? path.size() : slash;
+    parts.push_back(path.substr(start, end - start));
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  if (parts.empty() || parts[0].empty()) return nullptr;
+  for (const Scene* s : {active_.get(), persistent_.get()}) {
+    SceneObject* o = s->find_root(parts[0]);
+    for (std::size_t i = 1; o != nullptr && i < parts.size(); ++i) o = o->find_child(parts[i]);
+    if (o != nullptr) return o;
+  }
+  return nullptr;
+}
+
+// ---- Scenes ---------------------------------------------------------------------------------
+
+void Runtime::register_scene(int build_index, std::string name, SceneBuilder builder) {
+  catalog_[build_index] = {std::move(name), std::move(builder)};
+}
+
+void Runtime::load_scene(int build_index) {
+  if (!has_scene(build_index)) {
+    log_.error("Scene with build index " + std::to_string(build_index) +
+               " couldn't be loaded because it is not in the build");
+    return;
+  }
+  pending_scene_ = build_index;
+}
+
+std::shared_ptr<SceneLoadOp> Runtime::load_scene_async(int build_index) {
+  auto op = std::make_shared<SceneLoadOp>();
+  op->build_index_ = build_index;
+  if (!has_scene(build_index)) {
+    log_.error("Scene with build index " + std::to_string(build_index) +
+               " couldn't be loaded because it is not in the build");
+    op->refused_ = true;
+    return op;
+  }
+  background_loads_.push_back(op);
+  return op;
+}
+
+void Runtime::advance_background_loads() {
+  for (auto& op : background_loads_) {
+    if (op->activating_) continue;
+    ++op->frames_loaded_;
+    op->progress_ = std::min(0.9f, 0.9f * static_cast<float>(op->frames_loaded_) /
+                                      static_cast<float>(scene_load_frames_));
+    if (op->frames_loaded_ >= scene_load_frames_) {
+      // Loaded: it activates at the end of this frame, in request order.
+      op->activating_ = true;
+      if (!pending_scene_) pending_scene_ = op->build_index_;
+    }
+  }
+}
+
+void Runtime::open_scene_now(int build_index) {
+  if (in_step_) {
+    load_scene(build_index);
+    return;
+  }
+  if (!has_scene(build_index)) {
+    load_scene(build_index);  // logs the refusal
+    return;
+  }
+  do_load_scene(build_index);
+  release_garbage();
+}
+
+void Runtime::unload_scene(Scene& scene) {
+  std::vector<SceneObject*> roots = scene.roots_;
+  for (SceneObject* r : roots) {
+    if (r->destroyed_) continue;
+    mark_destroyed(*r);
+    pending_object_destroys_.pop_back();
+    teardown(*r);
+  }
+  flush_destroys();
+}
+
+void Runtime::do_load_scene(int build_index) {
+  auto it = catalog_.find(build_index);
+  if (it == catalog_.end()) return;
+  for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->before_scene_unload();
+  unload_scene(*active_);
+  active_ = std::make_unique<Scene>(build_index, it->second.name);
+  Scene* scene = active_.get();
+  ++building_;
+  target_scene_ = scene;
+  it->second.build(*this);
+  --building_;
+  // Finish the background load that brought this scene, and any that were waiting behind
+  // it for the same scene; the rest go on loading.
+  std::vector<std::shared_ptr<SceneLoadOp>> still;
+  bool finished_one = false;
+  for (auto& op : background_loads_) {
+    if (op->activating_ && op->build_index_ == build_index && !finished_one) {
+      op->done_ = true;
+      op->progress_ = 1.0f;
+      finished_one = true;
+    } else {
+      still.push_back(op);
+    }
+  }
+  background_loads_ = std::move(still);
+  for (auto& op : background_loads_)
+    if (op->activating_ && !pending_scene_) pending_scene_ = op->build_index_;
+  const std::vector<SceneObject*> roots = scene->roots_;
+  for (SceneObject* r : roots) finish_build(*r);
+}
+
+// ---- Routines -------------------------------------------------------------------------------
+
+void Routine::promise_type::suspend_on(WaitKind k) {
+  kind = k;
+  since_frame = rt->frame_;
+  since_end_of_frame = rt->in_end_of_frame_phase_;
+}
+
+void WaitSeconds::await_suspend(Routine::Handle h) const {
+  auto& p = h.promise();
+  p.suspend_on(WaitKind::Seconds);
+  p.due_us = p.rt->time_us_ + to_us(seconds);
+}
+
+RoutineHandle Runtime::start_routine(Component& owner, Routine r) {
+  Routine::Handle h = r.release();
+  if (!h) return {};
+  if (owner.destroyed_ || !owner.object_->active_in_hierarchy()) {
+    h.destroy();
+    log_.error("Coroutine couldn't be started because the game object '" + owner.object_->name() +
+               "' is inactive!");
+    return {};
+  }
+  h.promise().rt = this;
+  const std::uint64_t id = next_routine_id_++;
+  routines_.push_back({h, &owner, id, false, false});
+  resume(routines_.size() - 1);
+  return {id};
+}
+
+void Runtime::resume(std::size_t index) {
+  Routine::Handle h = routines_[index].h;
+  routines_[index].running = true;
+  ++resume_depth_;
+  h.resume();
+  --resume_depth_;
+  RoutineSlot& slot = routines_[index];  // the vector may have grown meanwhile
+  slot.running = false;
+  if (slot.dead || h.done()) {
+    slot.dead = true;
+    if (slot.h) slot.h.destroy();
+    slot.h = {};
+  }
+}
+
+void Runtime::kill(RoutineSlot& slot) {
+  slot.dead = true;
+  if (!slot.running && slot.h) {
+    slot.h.destroy();
+    slot.h = {};
+  }
+}
+
+void Runtime::stop_routine(RoutineHandle h) {
+  for (auto& slot : routines_)
+    if (slot.id == h.id && !slot.dead) kill(slot);
+}
+
+void Runtime::stop_routines_of(const Component& owner) {
+  for (auto& slot : routines_)
+    if (slot.owner == &owner && !slot.dead) kill(slot);
+}
+
+bool Runtime::routine_running(RoutineHandle h) const {
+  for (const auto& slot : routines_)
+    if (slot.id == h.id) return !slot.dead;
+  return false;
+}
+
+std::size_t Runtime::routine_count() const {
+  return static_cast<std::size_t>(
+      std::count_if(routines_.begin(), routines_.end(), [](const RoutineSlot& s) { return !s.dead; }));
+}
+
+void Runtime::run_routines(bool end_of_frame_phase) {
+  const std::size_t n = routines_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    RoutineSlot& slot = routines_[i];
+    if (slot.dead || slot.running || !slot.h) continue;
+    auto& p = slot.h.promise();
+    bool ready = false;
+    if (end_of_frame_phase) {
+      ready = p.kind == WaitKind::EndOfFrame && (p.since_frame < frame_ || !p.since_end_of_frame);
+    } else {
+      switch (p.kind) {
+        case WaitKind::Seconds: ready = p.since_frame < frame_ && time_us_ >= p.due_us; break;
+        case WaitKind::NextFrame: ready = p.since_frame < frame_; break;
+        case WaitKind::Until: ready = p.since_frame < frame_ && p.until && p.until(); break;
+        default: break;
+      }
+    }
+    if (ready && !routines_[i].dead) resume(i);
+  }
+}
+
+void Runtime::sweep_routines() {
+  if (resume_depth_ > 0) return;
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RoutineSlot& s) { return s.dead; }),
+                  routines_.end());
+}
+
+// ---- Services and the rest ------------------------------------------------------------------
+
+void Runtime::install_service(std::type_index type, std::unique_ptr<Service> s) {
+  auto it = service_index_.find(type);
+  if (it != service_index_.end()) {
+    for (auto& existing : services_)
+      if (existing.get() == it->second) existing = std::move(s), it->second = existing.get();
+    return;
+  }
+  service_index_[type] = s.get();
+  services_.push_back(std::move(s));
+}
+
+void Runtime::seed_random(std::uint64_t seed) { rng_state_ = seed; }
+
+namespace {
+// splitmix64: the same numbers on every platform.
+std::uint64_t next_random(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+}  // namespace
+
+int Runtime::random_range(int min, int max) {
+  if (max <= min) return min;
+  const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
+  return static_cast<int>(min + static_cast<std::int64_t>(next_random(rng_state_) % span));
+}
+
+float Runtime::random_value() {
+  return static_cast<float>(next_random(rng_state_) >> 40) / static_cast<float>(1ull << 24);
+}
+
+void Runtime::quit() {
+  if (quit_requested_) return;
+  quit_requested_ = true;
+  std::vector<Component*> live;
+  walk_active([&](SceneObject& o) {
+    for (auto& c : o.components_)
+      if (c->live_ && !c->destroyed_) live.push_back(c.get());
+    return true;
+  });
+  for (Component* c : live)
+    if (!c->destroyed_) c->on_application_quit();
+  for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->before_scene_unload();
+  unload_scene(*active_);
+  unload_scene(*persistent_);
+  release_garbage();
+  prefs_->flush();
+}
+
+}  // namespace platform

@@ -1,0 +1,290 @@
+#pragma once
+// The runtime: one object owns the scene tree, scenes, clock, routines, services, the
+// preference store, the log, random numbers and the local date. step(dt) runs one frame:
+//
+//   1 deliveries (posted work, services' completions, background scene loads)
+//   2 pending starts
+//   3 fixed steps of 0.02 s of game time (components' fixed updates, then physics)
+//   4 updates
+//   5 routines whose wait is over (seconds, next frame, until)
+//   6 late updates
+//   7 end-of-frame waits, in the order the routines were started
+//   8 deferred and due delayed destroys
+//   9 a requested scene change
+//  10 services' end of frame, then the preference store's write-through
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/clock.h"
+#include "platform/core/event.h"
+#include "platform/core/component.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
+#include "platform/core/scene.h"
+#include "platform/core/service.h"
+#include "platform/core/template.h"
+#include "platform/prefs/preference_store.h"
+
+namespace platform {
+
+struct RuntimeConfig {
+  std::uint64_t seed = 0;
+  std::optional<LocalDate> date;              // default: this machine's date
+  std::unique_ptr<PreferenceStore> prefs;     // default: a store in memory
+  int scene_load_frames = 5;                  // frames a background load takes to reach 0.9
+};
+
+class Runtime {
+ public:
+  static constexpr std::int64_t kFixedStepUs = 20000;
+
+  explicit Runtime(RuntimeConfig config = {});
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // ---- Frame loop and time -------------------------------------------------------------
+  void step(double dt);
+  void run_frames(int n, double dt);
+  void run_seconds(double seconds, double dt);
+  std::uint64_t frame_count() const { return frame_; }
+  bool in_step() const { return in_step_; }
+
+  double time() const { return static_cast<double>(time_us_) * 1e-6; }
+  std::int64_t time_us() const { return time_us_; }
+  double unscaled_time() const { return static_cast<double>(unscaled_time_us_) * 1e-6; }
+  float delta_time() const { return static_cast<float>(delta_us_) * 1e-6f; }
+  float unscaled_delta_time() const { return static_cast<float>(unscaled_delta_us_) * 1e-6f; }
+  float fixed_delta_time() const { return static_cast<float>(kFixedStepUs) * 1e-6f; }
+  // Global, and kept across scene loads. 0 stops game time, timed waits and physics.
+  float time_scale() const { return time_scale_; }
+  void set_time_scale(float s) { time_scale_ = s < 0 ? 0 : s; }
+
+  // ---- Objects --------------------------------------------------------------------------
+  // A new object, a root of the active scene or a child of `parent`; active at once.
+  SceneObject& create_object(std::string name, SceneObject* parent = nullptr);
+  // Clones: named template name + "(Clone)"; components wake and enable inside the call.
+  SceneObject& instantiate(const TemplateRef& tpl);
+  SceneObject& instantiate(const TemplateRef& tpl, Vec3 position, Quat rotation);
+  // Under a parent, keeping the template's local pose.
+  SceneObject& instantiate(const TemplateRef& tpl, Transform& parent);
+  // The template built once and never woken, for reading its editor values.
+  const SceneObject& prototype(const TemplateRef& tpl);
+
+  // Absent at once; the callbacks and the release happen at the end of the frame, or after
+  // `delay` seconds of game time (a delayed destroy outlives its caller and scene changes).
+  void destroy(SceneObject& obj, double delay = 0);
+  void destroy(Component& c, double delay = 0);
+  // Callbacks now; the memory goes at the end of the frame.
+  void destroy_immediate(SceneObject& obj);
+  void destroy_immediate(Component& c);
+  // Moves the object's root out of the scene so that loads leave it alone.
+  void keep_across_loads(SceneObject& obj);
+
+  // ---- Look-ups (active objects only) ---------------------------------------------------
+  SceneObject* find_with_tag(std::string_view tag) const;
+  std::vector<SceneObject*> find_all_with_tag(std::string_view tag) const;
+  template <class T>
+  T* find_first() const {
+    T* found = nullptr;
+    walk_active([&](SceneObject& o) {
+      found = o.get<T>();
+      return found == nullptr;
+    });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> find_all() const {
+    std::vector<T*> out;
+    walk_active([&](SceneObject& o) {
+      for (T* t : o.get_all<T>()) out.push_back(t);
+      return true;
+    });
+    return out;
+  }
+  // Path of names from a root of the active scene (or of the kept objects), active or not.
+  SceneObject* find_path(std::string_view path) const;
+
+  // ---- Scenes -----------------------------------------------------------------------------
+  void register_scene(int build_index, std::string name, SceneBuilder builder);
+  bool has_scene(int build_index) const { return catalog_.count(build_index) != 0; }
+  // Takes effect at the end of the current frame; an unknown build number is refused.
+  void load_scene(int build_index);
+  // Never null: a refused load reports refused() and never finishes.
+  std::shared_ptr<SceneLoadOp> load_scene_async(int build_index);
+  // Outside a frame: replaces the scenes now (used to boot the game and by tests).
+  void open_scene_now(int build_index);
+  const Scene& active_scene() const { return *active_; }
+  Scene& persistent_scene() { return *persistent_; }
+  int scene_load_frames() const { return scene_load_frames_; }
+  void set_scene_load_frames(int n) { scene_load_frames_ = n < 1 ? 1 : n; }
+
+  // ---- Routines ---------------------------------------------------------------------------
+  RoutineHandle start_routine(Component& owner, Routine r);
+  void stop_routine(RoutineHandle h);
+  void stop_routines_of(const Component& owner);
+  bool routine_running(RoutineHandle h) const;
+  std::size_t routine_count() const;
+
+  // ---- Services ---------------------------------------------------------------------------
+  template <class T>
+  T& service() {
+    if (T* s = find_service<T>()) return *s;
+    return install(std::make_unique<T>(*this));
+  }
+  template <class T>
+  T* find_service() const {
+    auto it = service_index_.find(std::type_index(typeid(T)));
+    return it == service_index_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+  // Puts a service in place (a fake in tests); replaces one of the same type.
+  template <class T>
+  T& install(std::unique_ptr<T> s) {
+    T& ref = *s;
+    install_service(std::type_index(typeid(T)), std::move(s));
+    return ref;
+  }
+
+  // Work to run at the start of a later frame (at least the next one).
+  void post(int frames, std::function<void()> fn);
+
+  // ---- Application ------------------------------------------------------------------------
+  PreferenceStore& prefs() { return *prefs_; }
+  const PreferenceStore& prefs() const { return *prefs_; }
+  Log& log() { return log_; }
+  const Log& log() const { return log_; }
+
+  // Random integer in [min, max); min when the range is empty.
+  int random_range(int min, int max);
+  float random_value();  // in [0, 1)
+  void seed_random(std::uint64_t seed);
+
+  LocalDate today() const { return today_; }
+  void set_today(LocalDate d) { today_ = d; }
+
+  // Quit hooks run on live components, the scenes are torn down and the store is flushed.
+  void quit();
+  bool quit_requested() const { return quit_requested_; }
+  void open_url(std::string url) { opened_urls_.push_back(std::move(url)); }
+  const std::vector<std::string>& opened_urls() const { return opened_urls_; }
+
+  // Asked for by the game; the host's loop reads it. -1 means the platform default.
+  int target_frame_rate() const { return target_frame_rate_; }
+  void set_target_frame_rate(int fps) { target_frame_rate_ = fps; }
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  friend class Transform;
+
+  struct RoutineSlot {
+    Routine::Handle h;
+    Component* owner = nullptr;
+    std::uint64_t id = 0;
+    bool running = false;
+    bool dead = false;
+  };
+  struct Delayed {
+    HandleTable::Id target;
+    SceneObject* object = nullptr;
+    Component* component = nullptr;
+    std::int64_t due_us = 0;
+  };
+  struct Posted {
+    std::uint64_t frame;
+    std::function<void()> fn;
+  };
+
+  SceneObject& new_object(std::string name, SceneObject* parent, Scene* scene);
+  void finish_build(SceneObject& root);
+  void refresh_activity(SceneObject& obj);
+  void activate_subtree(SceneObject& obj);
+  void deactivate_subtree(SceneObject& obj);
+  void enable_component(Component& c);
+  void disable_component(Component& c);
+  void component_attached(Component& c);
+  void component_enabled_changed(Component& c);
+  void mark_destroyed(SceneObject& obj);
+  void mark_destroyed(Component& c);
+  void teardown(SceneObject& obj);
+  void teardown(Component& c);
+  void flush_destroys();
+  void release_garbage();
+  void detach_from_tree(SceneObject& obj);
+  void reparented(SceneObject& obj, Transform* old_parent);
+  void unload_scene(Scene& scene);
+  void do_load_scene(int build_index);
+  void advance_background_loads();
+  void resume(std::size_t index);
+  void kill(RoutineSlot& slot);
+  void run_routines(bool end_of_frame_phase);
+  void sweep_routines();
+  void walk_active(const std::function<bool(SceneObject&)>& visit) const;
+  void install_service(std::type_index type, std::unique_ptr<Service> s);
+
+  // Objects and components.
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<std::unique_ptr<SceneObject>> object_graveyard_;
+  std::vector<std::unique_ptr<Component>> component_graveyard_;
+  std::vector<Component*> update_list_;
+  std::vector<Component*> pending_starts_;
+  std::vector<SceneObject*> pending_object_destroys_;
+  std::vector<Component*> pending_component_destroys_;
+  std::vector<Delayed> delayed_;
+  int building_ = 0;
+
+  // Scenes.
+  std::map<int, SceneEntry> catalog_;
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> persistent_;
+  std::unique_ptr<Scene> staging_;
+  Scene* target_scene_ = nullptr;
+  std::optional<int> pending_scene_;
+  std::vector<std::shared_ptr<SceneLoadOp>> background_loads_;
+  std::map<const ObjectTemplate*, std::pair<TemplateRef, SceneObject*>> prototypes_;
+  int scene_load_frames_ = 5;
+
+  // Routines.
+  std::vector<RoutineSlot> routines_;
+  std::uint64_t next_routine_id_ = 1;
+  bool in_end_of_frame_phase_ = false;
+  int resume_depth_ = 0;
+
+  // Time.
+  std::uint64_t frame_ = 0;
+  std::int64_t time_us_ = 0;
+  std::int64_t unscaled_time_us_ = 0;
+  std::int64_t delta_us_ = 0;
+  std::int64_t unscaled_delta_us_ = 0;
+  std::int64_t fixed_accumulator_us_ = 0;
+  float time_scale_ = 1.0f;
+  bool in_step_ = false;
+
+  // Services and the rest.
+  std::vector<std::unique_ptr<Service>> services_;
+  std::unordered_map<std::type_index, Service*> service_index_;
+  std::vector<Posted> posted_;
+  std::unique_ptr<PreferenceStore> prefs_;
+  Log log_;
+  std::uint64_t rng_state_ = 0;
+  LocalDate today_;
+  bool quit_requested_ = false;
+  bool tearing_down_ = false;
+  std::vector<std::string> opened_urls_;
+  int target_frame_rate_ = -1;
+
+  friend struct Routine::promise_type;
+  friend struct WaitSeconds;
+};
+
+}  // namespace platform
