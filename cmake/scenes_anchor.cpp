@@ -1,4 +1,0 @@
-// Keeps the scenes library linkable while its builders are still arriving.
-namespace scenes {
-int anchor() { return 0; }
-}
