@@ -1,0 +1,53 @@
+// One frame of the runtime beside a bare loop of virtual calls over as many objects.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/runtime.h"
+
+namespace {
+
+class Spinner : public platform::Component {
+ public:
+  float angle = 0;
+
+ protected:
+  void on_update() override { angle += rt().delta_time() * 90.0f; }
+};
+
+void BM_FrameWithUpdatingComponents(benchmark::State& state) {
+  platform::Runtime rt;
+  const auto n = static_cast<int>(state.range(0));
+  for (int i = 0; i < n; ++i) rt.create_object("o").add<Spinner>();
+  rt.step(1.0 / 60);  // starts
+  for (auto _ : state) rt.step(1.0 / 60);
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_FrameWithUpdatingComponents)->Arg(1000)->Arg(10000);
+
+// Baseline: the same number of heap objects updated through a virtual call.
+struct Updatable {
+  virtual ~Updatable() = default;
+  virtual void update(float dt) = 0;
+};
+struct BareSpinner final : Updatable {
+  float angle = 0;
+  void update(float dt) override { angle += dt * 90.0f; }
+};
+
+void BM_BareVirtualLoop(benchmark::State& state) {
+  const auto n = static_cast<int>(state.range(0));
+  std::vector<std::unique_ptr<Updatable>> objs;
+  for (int i = 0; i < n; ++i) objs.push_back(std::make_unique<BareSpinner>());
+  float dt = 1.0f / 60;
+  for (auto _ : state) {
+    for (auto& o : objs) o->update(dt);
+    benchmark::DoNotOptimize(dt);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_BareVirtualLoop)->Arg(1000)->Arg(10000);
+
+}  // namespace
