@@ -1,0 +1,546 @@
+#include "platform/prefs/sqlite_store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "platform/core/log.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int64_t kOurApplicationId = 0x43475046;
+
+// A fresh directory per test, removed afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = fmt::format("cargame-prefs-{}-{}-{}", ::getpid(), info->test_suite_name(), info->name());
+    for (char& c : name)
+      if (c == '/') c = '_';
+    path_ = fs::temp_directory_path() / name;
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string read_bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void write_bytes(const fs::path& p, std::string_view bytes) {
+  std::ofstream out(p, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+fs::path plus(const fs::path& p, std::string_view suffix) {
+  fs::path r = p;
+  r += std::string(suffix);
+  return r;
+}
+
+// A second connection to the file, as another program (or a failing disk) would see it.
+class OtherConnection {
+ public:
+  explicit OtherConnection(const fs::path& file) {
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+  }
+  ~OtherConnection() { sqlite3_close(db_); }
+  OtherConnection(const OtherConnection&) = delete;
+  OtherConnection& operator=(const OtherConnection&) = delete;
+
+  void exec(const std::string& sql) {
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << sql << ": " << (err ? err : "");
+    sqlite3_free(err);
+  }
+  std::string text(const std::string& sql) {
+    sqlite3_stmt* stmt = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sql;
+    std::string out = "<no row>";
+    if (stmt != nullptr && sqlite3_step(stmt) == SQLITE_ROW) {
+      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+      out = t != nullptr ? t : "<null>";
+    }
+    sqlite3_finalize(stmt);
+    return out;
+  }
+  std::int64_t integer(const std::string& sql) { return std::stoll(text(sql)); }
+  sqlite3* get() { return db_; }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+bool same_value(const PrefValue& a, const PrefValue& b) {
+  const float* fa = std::get_if<float>(&a);
+  const float* fb = std::get_if<float>(&b);
+  if (fa != nullptr && fb != nullptr) {
+    if (std::isnan(*fa)) return std::isnan(*fb);
+    return std::memcmp(fa, fb, sizeof(float)) == 0;  // bit for bit: -0 is not 0
+  }
+  return a == b;
+}
+
+std::string describe(const PrefValue& v) {
+  return std::visit(
+      [](const auto& x) -> std::string {
+        if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::string>)
+          return fmt::format("string({} bytes)", x.size());
+        else
+          return fmt::format("{}", x);
+      },
+      v);
+}
+
+class SqliteStoreTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<SqlitePreferenceStore> open() { return SqlitePreferenceStore::open(file_, log_); }
+  std::size_t errors() const {
+    std::size_t n = 0;
+    for (const LogLine& l : log_.lines()) n += l.level == LogLevel::Error ? 1 : 0;
+    return n;
+  }
+
+  TempDir dir_;
+  fs::path file_ = dir_.path() / "prefs.db";
+  Log log_;
+};
+
+// ---- The type rules, in memory and again after a reopen ---------------------------------
+
+struct TypeCase {
+  const char* name;
+  std::function<void(PreferenceStore&)> write;
+  int as_int;
+  float as_float;
+  const char* as_string;
+  bool has;
+};
+
+void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.name; }
+
+class TypeRules : public SqliteStoreTest, public ::testing::WithParamInterface<TypeCase> {};
+
+TEST_P(TypeRules, ReadsWithDefaultsBeforeAndAfterReopen) {
+  const TypeCase& c = GetParam();
+  auto check = [&](const PreferenceStore& s, const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(s.get_int("k", 7), c.as_int);
+    EXPECT_EQ(s.get_float("k", 2.5f), c.as_float);
+    EXPECT_EQ(s.get_string("k", "def"), c.as_string);
+    EXPECT_EQ(s.has_key("k"), c.has);
+    EXPECT_EQ(s.get_int("other", 7), 7);
+  };
+  {
+    auto store = open();
+    store->set_string("other", "x");  // another key never leaks into "k"
+    store->flush();
+    c.write(*store);
+    check(*store, "in memory");
+    EXPECT_TRUE(store->flush());
+  }
+  auto reopened = open();
+  check(*reopened, "after reopen");
+  EXPECT_EQ(errors(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypeRules,
+    ::testing::Values(
+        TypeCase{"Missing", [](PreferenceStore&) {}, 7, 2.5f, "def", false},
+        TypeCase{"Int", [](PreferenceStore& s) { s.set_int("k", 42); }, 42, 2.5f, "def", true},
+        TypeCase{"Float", [](PreferenceStore& s) { s.set_float("k", 0.1f); }, 7, 0.1f, "def", true},
+        TypeCase{"String", [](PreferenceStore& s) { s.set_string("k", "hi"); }, 7, 2.5f, "hi", true},
+        TypeCase{"EmptyStringIsAValue", [](PreferenceStore& s) { s.set_string("k", ""); }, 7, 2.5f, "", true},
+        TypeCase{"ZeroIsAValue", [](PreferenceStore& s) { s.set_int("k", 0); }, 0, 2.5f, "def", true},
+        TypeCase{"IntOverwrittenByString",
+                 [](PreferenceStore& s) {
+                   s.set_int("k", 1);
+                   s.flush();
+                   s.set_string("k", "now text");
+                 },
+                 7, 2.5f, "now text", true},
+        TypeCase{"StringOverwrittenByFloat",
+                 [](PreferenceStore& s) {
+                   s.set_string("k", "t");
+                   s.flush();
+                   s.set_float("k", -3.5f);
+                 },
+                 7, -3.5f, "def", true},
+        TypeCase{"DeletedAfterFlush",
+                 [](PreferenceStore& s) {
+                   s.set_int("k", 1);
+                   s.flush();
+                   s.delete_key("k");
+                 },
+                 7, 2.5f, "def", false},
+        TypeCase{"DeletedBeforeEverWritten",
+                 [](PreferenceStore& s) {
+                   s.set_int("k", 1);
+                   s.delete_key("k");
+                 },
+                 7, 2.5f, "def", false},
+        TypeCase{"DeletedThenWrittenAgain",
+                 [](PreferenceStore& s) {
+                   s.set_int("k", 1);
+                   s.flush();
+                   s.delete_key("k");
+                   s.set_float("k", 8.0f);
+                 },
+                 7, 8.0f, "def", true}),
+    [](const ::testing::TestParamInfo<TypeCase>& info) { return std::string(info.param.name); });
+
+// ---- Values survive a reopen exactly ----------------------------------------------------
+
+TEST_F(SqliteStoreTest, EveryValueAndKeyRoundTripsExactly) {
+  const std::vector<std::pair<std::string, PrefValue>> values = {
+      {"int.min", std::numeric_limits<int>::min()},
+      {"int.max", std::numeric_limits<int>::max()},
+      {"int.minus-one", -1},
+      {"float.tenth", 0.1f},
+      {"float.third", 1.0f / 3.0f},
+      {"float.negative-zero", -0.0f},
+      {"float.smallest-denormal", std::numeric_limits<float>::denorm_min()},
+      {"float.max", std::numeric_limits<float>::max()},
+      {"float.lowest", std::numeric_limits<float>::lowest()},
+      {"float.infinity", std::numeric_limits<float>::infinity()},
+      {"float.minus-infinity", -std::numeric_limits<float>::infinity()},
+      {"float.nan", std::numeric_limits<float>::quiet_NaN()},
+      {"float.just-above-one", std::nextafter(1.0f, 2.0f)},
+      {"string.empty", std::string()},
+      {"string.quotes", std::string("it's \"quoted\" `here`")},
+      {"string.sql", std::string("'); DROP TABLE prefs; --")},
+      {"string.unicode", std::string("Ünïcødé 車 🚗")},
+      {"string.embedded-zero", std::string("a\0b", 3)},
+      {"string.long", std::string(100000, 'x')},
+      {"", std::string("the empty key")},
+      {"key with 'quotes' and \"more\"", 5},
+      {"ключ 🔑", 6},
+      {std::string("k\0ey", 4), 7},
+  };
+  {
+    auto store = open();
+    for (const auto& [key, value] : values) {
+      if (const int* i = std::get_if<int>(&value)) store->set_int(key, *i);
+      if (const float* f = std::get_if<float>(&value)) store->set_float(key, *f);
+      if (const std::string* s = std::get_if<std::string>(&value)) store->set_string(key, *s);
+    }
+    ASSERT_TRUE(store->flush());
+  }
+  auto store = open();
+  EXPECT_EQ(errors(), 0u) << (log_.lines().empty() ? "" : log_.lines()[0].text);
+  EXPECT_EQ(store->all().size(), values.size());
+  OtherConnection other(file_);
+  EXPECT_EQ(other.integer("SELECT count(*) FROM prefs WHERE key = 'string.sql'"), 1);  // bound, not spliced
+  for (const auto& [key, value] : values) {
+    const PrefValue* got = store->find(key);
+    ASSERT_NE(got, nullptr) << key;
+    EXPECT_TRUE(same_value(*got, value)) << key << ": " << describe(*got) << " vs " << describe(value);
+  }
+}
+
+// ---- What a flush writes -----------------------------------------------------------------
+
+TEST_F(SqliteStoreTest, FlushWritesOnlyTheChangedKeys) {
+  auto store = open();
+  store->set_int("a", 1);
+  store->set_int("b", 2);
+  store->set_int("gone", 3);
+  ASSERT_TRUE(store->flush());
+  EXPECT_FALSE(store->dirty());
+
+  // Mark b behind the store's back: a flush that rewrote every key would undo it.
+  OtherConnection other(file_);
+  other.exec("UPDATE prefs SET value = 99 WHERE key = 'b'");
+  store->set_int("a", 10);
+  store->set_int("b", 2);  // the same value is no change
+  store->delete_key("gone");
+  ASSERT_TRUE(store->flush());
+
+  EXPECT_EQ(other.integer("SELECT value FROM prefs WHERE key = 'a'"), 10);
+  EXPECT_EQ(other.integer("SELECT value FROM prefs WHERE key = 'b'"), 99);
+  EXPECT_EQ(other.integer("SELECT count(*) FROM prefs WHERE key = 'gone'"), 0);
+}
+
+TEST_F(SqliteStoreTest, FlushWithNothingChangedStartsNoTransaction) {
+  auto store = open();
+  store->set_int("a", 1);
+  ASSERT_TRUE(store->flush());
+
+  // While another connection holds the write lock any transaction would fail.
+  OtherConnection other(file_);
+  other.exec("BEGIN IMMEDIATE");
+  EXPECT_TRUE(store->flush());
+  store->set_int("a", 1);
+  EXPECT_TRUE(store->flush());
+  EXPECT_EQ(errors(), 0u);
+  store->set_int("a", 2);
+  EXPECT_FALSE(store->flush());
+  other.exec("ROLLBACK");
+}
+
+TEST_F(SqliteStoreTest, FailedFlushKeepsTheChangesAndRetries) {
+  auto store = open();
+  OtherConnection other(file_);
+  other.exec("BEGIN IMMEDIATE");
+  store->set_int("a", 1);
+  store->set_string("b", "two");
+  EXPECT_FALSE(store->flush());
+  EXPECT_FALSE(store->flush());  // the next frame fails too: still one line
+  EXPECT_TRUE(store->dirty());
+  EXPECT_EQ(store->get_int("a"), 1);
+  ASSERT_EQ(errors(), 1u);
+  EXPECT_TRUE(log_.contains(fmt::format("Preference store {} could not be saved (", file_.string())));
+  other.exec("ROLLBACK");
+
+  EXPECT_TRUE(store->flush());
+  EXPECT_FALSE(store->dirty());
+  EXPECT_EQ(other.integer("SELECT value FROM prefs WHERE key = 'a'"), 1);
+  EXPECT_EQ(other.text("SELECT value FROM prefs WHERE key = 'b'"), "two");
+
+  // A later failure is reported again.
+  other.exec("BEGIN IMMEDIATE");
+  store->set_int("a", 5);
+  EXPECT_FALSE(store->flush());
+  EXPECT_EQ(errors(), 2u);
+  other.exec("ROLLBACK");
+}
+
+TEST_F(SqliteStoreTest, FlushIsAllOrNothing) {
+  auto store = open();
+  OtherConnection other(file_);
+  // A write that fails halfway through the batch: "a" is written before "boom".
+  other.exec("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'boom' "
+             "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  store->set_int("a", 1);
+  store->set_int("boom", 2);
+  EXPECT_FALSE(store->flush());
+  EXPECT_EQ(other.integer("SELECT count(*) FROM prefs"), 0);
+  EXPECT_TRUE(log_.contains("refused"));
+
+  other.exec("DROP TRIGGER refuse");
+  EXPECT_TRUE(store->flush());
+  EXPECT_EQ(other.integer("SELECT count(*) FROM prefs"), 2);
+}
+
+TEST_F(SqliteStoreTest, FileIsOursAndInWalMode) {
+  auto store = open();
+  store->set_int("a", 1);
+  ASSERT_TRUE(store->flush());
+  OtherConnection other(file_);
+  EXPECT_EQ(other.text("PRAGMA journal_mode"), "wal");
+  EXPECT_EQ(other.integer("PRAGMA application_id"), kOurApplicationId);
+  EXPECT_EQ(other.integer("PRAGMA user_version"), 1);
+  EXPECT_EQ(errors(), 0u);
+}
+
+TEST_F(SqliteStoreTest, CreatesMissingDirectories) {
+  file_ = dir_.path() / "a" / "b" / "prefs.db";
+  {
+    auto store = open();
+    store->set_int("a", 1);
+    ASSERT_TRUE(store->flush());
+  }
+  EXPECT_EQ(open()->get_int("a"), 1);
+  EXPECT_EQ(errors(), 0u);
+}
+
+TEST_F(SqliteStoreTest, EmptyFileIsTakenAsANewStore) {
+  write_bytes(file_, "");
+  {
+    auto store = open();
+    store->set_int("a", 1);
+    ASSERT_TRUE(store->flush());
+  }
+  EXPECT_EQ(open()->get_int("a"), 1);
+  EXPECT_EQ(errors(), 0u);
+  EXPECT_FALSE(fs::exists(plus(file_, ".damaged-1")));
+}
+
+// ---- Files that are not ours are kept aside ----------------------------------------------
+
+void make_sqlite(const fs::path& file, const std::string& sql) {
+  OtherConnection db(file);
+  db.exec(sql);
+}
+
+void our_schema(const fs::path& file, const std::string& extra) {
+  make_sqlite(file,
+              "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+              "PRAGMA application_id = 1128747078; PRAGMA user_version = 1;" +
+                  extra);
+}
+
+struct DamagedCase {
+  const char* name;
+  std::function<void(const fs::path&)> make;
+  const char* reason;
+};
+
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
+
+class DamagedFile : public SqliteStoreTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedFile, IsKeptAsideAndTheStoreStartsEmpty) {
+  const DamagedCase& c = GetParam();
+  c.make(file_);
+  std::vector<std::pair<std::string, std::string>> originals;  // suffix, bytes
+  for (const char* suffix : {"", "-wal", "-shm"})
+    if (fs::exists(plus(file_, suffix))) originals.emplace_back(suffix, read_bytes(plus(file_, suffix)));
+  ASSERT_FALSE(originals.empty());
+
+  const fs::path kept = plus(file_, ".damaged-1");
+  {
+    auto store = open();
+    EXPECT_TRUE(store->all().empty());
+    ASSERT_EQ(errors(), 1u);
+    EXPECT_EQ(log_.lines()[0].text,
+              fmt::format("Preference store {} could not be read; kept it as {} and started empty ({})",
+                          file_.string(), kept.string(), c.reason));
+    store->set_int("fresh", 1);
+    EXPECT_TRUE(store->flush());
+  }
+  for (const auto& [suffix, bytes] : originals) {
+    ASSERT_TRUE(fs::exists(plus(kept, suffix))) << suffix;
+    EXPECT_EQ(read_bytes(plus(kept, suffix)), bytes) << suffix;
+  }
+
+  log_.clear();
+  EXPECT_EQ(open()->get_int("fresh"), 1);
+  EXPECT_EQ(errors(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedFile,
+    ::testing::Values(
+        DamagedCase{"Garbage",
+                    [](const fs::path& f) { write_bytes(f, std::string("not a database\0\x01\xff", 17)); },
+                    "not a SQLite database"},
+        DamagedCase{"TruncatedHeader", [](const fs::path& f) { write_bytes(f, std::string("SQLite format 3\0", 16)); },
+                    "not a SQLite database"},
+        DamagedCase{"AnotherProgramsDatabase",
+                    [](const fs::path& f) { make_sqlite(f, "CREATE TABLE scores(name TEXT, points INT);"
+                                                           "INSERT INTO scores VALUES ('ana', 12);"); },
+                    "a database of another program"},
+        DamagedCase{"AnotherProgramsDatabaseWithItsWal",
+                    [](const fs::path& f) {
+                      OtherConnection db(f);
+                      db.exec("PRAGMA journal_mode=WAL; CREATE TABLE t(x); INSERT INTO t VALUES (1);");
+                      // Closing must not fold the WAL back, so the companions exist.
+                      sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+                    },
+                    "a database of another program"},
+        DamagedCase{"NewerSchemaVersion",
+                    [](const fs::path& f) { our_schema(f, "PRAGMA user_version = 2;"); },
+                    "schema version 2, expected 1"},
+        DamagedCase{"OurIdWithoutOurTable",
+                    [](const fs::path& f) {
+                      make_sqlite(f, "CREATE TABLE other(x); PRAGMA application_id = 1128747078;"
+                                     "PRAGMA user_version = 1;");
+                    },
+                    "unexpected schema (no such table: prefs)"},
+        DamagedCase{"UnknownType", [](const fs::path& f) { our_schema(f, "INSERT INTO prefs VALUES ('k', 7, 1);"); },
+                    "an unreadable row"},
+        DamagedCase{"IntStoredAsText",
+                    [](const fs::path& f) { our_schema(f, "INSERT INTO prefs VALUES ('k', 0, 'seven');"); },
+                    "an unreadable row"},
+        DamagedCase{"IntOutOfRange",
+                    [](const fs::path& f) { our_schema(f, "INSERT INTO prefs VALUES ('k', 0, 4294967296);"); },
+                    "an unreadable row"},
+        DamagedCase{"FloatNotSinglePrecision",
+                    [](const fs::path& f) { our_schema(f, "INSERT INTO prefs VALUES ('k', 1, 0.1);"); },
+                    "an unreadable row"},
+        DamagedCase{"FloatOutOfRange",
+                    [](const fs::path& f) { our_schema(f, "INSERT INTO prefs VALUES ('k', 1, 1e300);"); },
+                    "an unreadable row"},
+        DamagedCase{"StringStoredAsBlob",
+                    [](const fs::path& f) { our_schema(f, "INSERT INTO prefs VALUES ('k', 2, x'00ff');"); },
+                    "an unreadable row"}),
+    [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteStoreTest, DamagedFileTakesTheFirstFreeName) {
+  write_bytes(plus(file_, ".damaged-1"), "first");
+  write_bytes(plus(file_, ".damaged-2-wal"), "a companion of an earlier one");
+  write_bytes(file_, "second");
+  auto store = open();
+  const fs::path kept = plus(file_, ".damaged-3");
+  EXPECT_TRUE(log_.contains(fmt::format("kept it as {} and started empty", kept.string())));
+  EXPECT_EQ(read_bytes(kept), "second");
+  EXPECT_EQ(read_bytes(plus(file_, ".damaged-1")), "first");
+  EXPECT_EQ(read_bytes(plus(file_, ".damaged-2-wal")), "a companion of an earlier one");
+  EXPECT_FALSE(fs::exists(plus(file_, ".damaged-2")));
+}
+
+// ---- When no file can be used -------------------------------------------------------------
+
+TEST_F(SqliteStoreTest, UnwritableLocationFallsBackToMemory) {
+  // A directory that cannot be made, even for root: its parent is a plain file.
+  write_bytes(dir_.path() / "plain", "x");
+  file_ = dir_.path() / "plain" / "prefs.db";
+  auto store = open();
+  ASSERT_EQ(errors(), 1u);
+  EXPECT_TRUE(log_.contains(fmt::format("Preference store {} could not be opened (", file_.string())));
+
+  EXPECT_TRUE(store->set_int("a", 1));
+  EXPECT_EQ(store->get_int("a"), 1);
+  EXPECT_FALSE(store->flush());
+  EXPECT_FALSE(store->flush());
+  EXPECT_FALSE(store->flush());
+  EXPECT_EQ(log_.count(fmt::format("Preference store {} is not open; changes are kept in memory only",
+                                   file_.string())),
+            1u);
+  EXPECT_EQ(errors(), 2u);
+}
+
+TEST_F(SqliteStoreTest, StoreInUseByAnotherProgramIsLeftAlone) {
+  {
+    auto store = open();
+    store->set_int("a", 1);
+    ASSERT_TRUE(store->flush());
+  }
+  const std::string bytes = read_bytes(file_);
+  {
+    OtherConnection other(file_);
+    other.exec("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE");
+    auto store = open();
+    EXPECT_TRUE(log_.contains(fmt::format("Preference store {} could not be opened (", file_.string())));
+    EXPECT_FALSE(fs::exists(plus(file_, ".damaged-1")));
+    store->set_int("b", 2);
+    EXPECT_FALSE(store->flush());
+    other.exec("ROLLBACK");
+  }
+  EXPECT_EQ(read_bytes(file_), bytes);
+  log_.clear();
+  EXPECT_EQ(open()->get_int("a"), 1);
+  EXPECT_EQ(errors(), 0u);
+}
+
+}  // namespace
+}  // namespace platform
