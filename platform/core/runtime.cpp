@@ -42,6 +42,7 @@ Runtime::Runtime(RuntimeConfig config)
   target_scene_ = active_.get();
   seed_random(config.seed);
   log_.set_clock([this] { return time(); });
+  prefs_->attach_log(log_);
 }
 
 Runtime::~Runtime() {

@@ -274,8 +274,8 @@ class Runtime {
   std::vector<std::unique_ptr<Service>> services_;
   std::unordered_map<std::type_index, Service*> service_index_;
   std::vector<Posted> posted_;
+  Log log_;  // before the store, which writes its error lines here
   std::unique_ptr<PreferenceStore> prefs_;
-  Log log_;
   std::uint64_t rng_state_ = 0;
   LocalDate today_;
   bool quit_requested_ = false;

@@ -8,6 +8,8 @@
 
 namespace platform {
 
+class Log;
+
 using PrefValue = std::variant<int, float, std::string>;
 
 enum class PrefType { Int = 0, Float = 1, String = 2 };
@@ -36,6 +38,8 @@ class PreferenceStore {
   // Writes what changed since the last flush. The runtime calls it at the end of every frame
   // and at quit; a store in memory has nothing to write.
   virtual bool flush() { return true; }
+  // Where a backing store writes its error lines; the runtime hands over its own log.
+  virtual void attach_log(Log& /*log*/) {}
   // True when something changed since the last flush.
   bool dirty() const { return !changed_.empty(); }
 

@@ -331,7 +331,7 @@ MoveResult move_aside(const fs::path& file) {
 
 // ---- Opening ------------------------------------------------------------------------------
 
-SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, Log& log) : file_(std::move(file)), log_(log) {}
+SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, Log& log) : file_(std::move(file)), log_(&log) {}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() = default;
 
@@ -442,13 +442,13 @@ bool SqlitePreferenceStore::flush() {
   if (changed_.empty()) return true;
   if (!db_) {
     if (!failure_reported_)
-      log_.error(fmt::format("Preference store {} is not open; changes are kept in memory only", file_.string()));
+      log_->error(fmt::format("Preference store {} is not open; changes are kept in memory only", file_.string()));
     failure_reported_ = true;
     return false;
   }
   if (auto error = write_changes()) {
     if (!failure_reported_)
-      log_.error(fmt::format("Preference store {} could not be saved ({}); the changes are kept for the next try",
+      log_->error(fmt::format("Preference store {} could not be saved ({}); the changes are kept for the next try",
                              file_.string(), *error));
     failure_reported_ = true;
     return false;

@@ -43,6 +43,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
   // Writes the changed keys in one transaction. On failure nothing is written, the changes
   // stay pending for the next flush and false is returned.
   bool flush() override;
+  void attach_log(Log& log) override { log_ = &log; }
 
  private:
   SqlitePreferenceStore(std::filesystem::path file, Log& log);
@@ -51,7 +52,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
   std::optional<std::string> write_changes();
 
   std::filesystem::path file_;
-  Log& log_;
+  Log* log_;
   // Declared before the statements so that they are finalised first.
   sqlite::Db db_;
   sqlite::Statement upsert_;
