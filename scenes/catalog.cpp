@@ -1,12 +1,13 @@
 #include "scenes/catalog.h"
 
 #include "platform/core/runtime.h"
+#include "scenes/scenes.h"
 
 namespace scenes {
 
 void register_all(platform::Runtime& rt) {
-  // Scene builders register here as they arrive.
-  (void)rt;
+  rt.register_scene(kIntroScene, "Intro", build_intro);
+  rt.register_scene(kMenuScene, "Menu", build_menu);
 }
 
 }  // namespace scenes

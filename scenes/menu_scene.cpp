@@ -1,0 +1,22 @@
+// Build 1, the menu scene: main menu, loading screen, and the places of the later panels.
+#include "scenes/menu_scene.h"
+
+#include "scenes/scene_util.h"
+#include "scenes/scenes.h"
+
+using namespace platform;
+
+namespace scenes {
+
+void build_menu(Runtime& rt) {
+  MenuScene menu;
+  menu.rt = &rt;
+  menu.meneger = &object(rt, "meneger");
+  menu.meneger->set_tag("meneger");
+  menu.canvas = &object(rt, "Canvas");
+  menu.canvas->add<Canvas>();
+  menu.main_menu = &object(rt, "MainMenu", menu.canvas);
+  add_menu_frontend(menu);
+}
+
+}  // namespace scenes

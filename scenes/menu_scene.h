@@ -1,0 +1,20 @@
+#pragma once
+// The menu scene is put together by each subsystem in turn; this is what they share.
+namespace platform {
+class Runtime;
+class SceneObject;
+}  // namespace platform
+
+namespace scenes {
+
+struct MenuScene {
+  platform::Runtime* rt = nullptr;
+  platform::SceneObject* meneger = nullptr;  // tagged "meneger": carries the colour pickers
+  platform::SceneObject* canvas = nullptr;   // the menu's screen
+  platform::SceneObject* main_menu = nullptr;  // the main menu panel under the canvas
+};
+
+// The front end's part: the play and direct-map buttons, the loading screen, menulogic.
+void add_menu_frontend(MenuScene& menu);
+
+}  // namespace scenes
