@@ -18,7 +18,7 @@ class Component : public Handled {
 
   SceneObject& object() const { return *object_; }
   Transform& transform() const;
-  Runtime& rt() const;
+  Runtime& rt() const { return *rt_; }
 
   // The enabled flag of this component alone; callbacks follow it while the object is active.
   bool enabled() const { return enabled_; }
@@ -41,9 +41,10 @@ class Component : public Handled {
   virtual void on_wake() {}
   virtual void on_enable() {}
   virtual void on_start() {}
-  virtual void on_fixed_update() {}
-  virtual void on_update() {}
-  virtual void on_late_update() {}
+  // The defaults mark the component so that the loop stops calling them.
+  virtual void on_fixed_update() { skip_fixed_ = true; }
+  virtual void on_update() { skip_update_ = true; }
+  virtual void on_late_update() { skip_late_ = true; }
   virtual void on_disable() {}
   virtual void on_destroy() {}
   virtual void on_application_quit() {}
@@ -59,6 +60,7 @@ class Component : public Handled {
   friend class SceneObject;
 
   SceneObject* object_ = nullptr;
+  Runtime* rt_ = nullptr;
   bool enabled_ = true;
   bool woken_ = false;
   bool started_ = false;
@@ -66,6 +68,9 @@ class Component : public Handled {
   bool destroyed_ = false;
   bool in_update_list_ = false;
   bool start_pending_ = false;
+  bool skip_fixed_ = false;
+  bool skip_update_ = false;
+  bool skip_late_ = false;
 };
 
 }  // namespace platform

@@ -127,6 +127,7 @@ void SceneObject::set_active(bool on) {
 
 void SceneObject::attach(std::unique_ptr<Component> c) {
   c->object_ = this;
+  c->rt_ = rt_;
   Component& ref = *c;
   components_.push_back(std::move(c));
   rt_->component_attached(ref);
@@ -159,8 +160,6 @@ Scene* SceneObject::scene() const {
 // ---- Component ------------------------------------------------------------------------------
 
 Transform& Component::transform() const { return object_->transform(); }
-
-Runtime& Component::rt() const { return object_->runtime(); }
 
 void Component::set_enabled(bool on) {
   if (enabled_ == on) return;

@@ -50,7 +50,9 @@ Runtime::~Runtime() {
   for (auto& slot : routines_)
     if (slot.h) slot.h.destroy();
   routines_.clear();
+  fixed_list_.clear();
   update_list_.clear();
+  late_list_.clear();
   pending_starts_.clear();
   // Components go before the services they may still talk to in their destructors.
   objects_.clear();
@@ -98,10 +100,13 @@ void Runtime::step(double dt) {
   fixed_accumulator_us_ += delta_us_;
   while (fixed_accumulator_us_ >= kFixedStepUs) {
     fixed_accumulator_us_ -= kFixedStepUs;
-    const std::size_t n = update_list_.size();
+    const std::size_t n = fixed_list_.size();
     for (std::size_t i = 0; i < n; ++i) {
-      Component* c = update_list_[i];
-      if (c->live_ && c->started_ && !c->destroyed_) c->on_fixed_update();
+      Component* c = fixed_list_[i];
+      if (!c->skip_fixed_ && c->live_ && c->started_ && !c->destroyed_) {
+        c->on_fixed_update();
+        lists_dirty_ |= c->skip_fixed_;
+      }
     }
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->fixed_step(kFixedStepUs * 1e-6);
   }
@@ -111,7 +116,10 @@ void Runtime::step(double dt) {
     const std::size_t n = update_list_.size();
     for (std::size_t i = 0; i < n; ++i) {
       Component* c = update_list_[i];
-      if (c->live_ && c->started_ && !c->destroyed_) c->on_update();
+      if (!c->skip_update_ && c->live_ && c->started_ && !c->destroyed_) {
+        c->on_update();
+        lists_dirty_ |= c->skip_update_;
+      }
     }
   }
 
@@ -120,10 +128,13 @@ void Runtime::step(double dt) {
 
   // 6. Late updates.
   {
-    const std::size_t n = update_list_.size();
+    const std::size_t n = late_list_.size();
     for (std::size_t i = 0; i < n; ++i) {
-      Component* c = update_list_[i];
-      if (c->live_ && c->started_ && !c->destroyed_) c->on_late_update();
+      Component* c = late_list_[i];
+      if (!c->skip_late_ && c->live_ && c->started_ && !c->destroyed_) {
+        c->on_late_update();
+        lists_dirty_ |= c->skip_late_;
+      }
     }
   }
 
@@ -362,7 +373,9 @@ void Runtime::enable_component(Component& c) {
   }
   if (!c.in_update_list_) {
     c.in_update_list_ = true;
+    fixed_list_.push_back(&c);
     update_list_.push_back(&c);
+    late_list_.push_back(&c);
   }
 }
 
@@ -545,9 +558,13 @@ void Runtime::flush_destroys() {
 }
 
 void Runtime::release_garbage() {
-  if (object_graveyard_.empty() && component_graveyard_.empty()) return;
+  if (object_graveyard_.empty() && component_graveyard_.empty() && !lists_dirty_) return;
+  lists_dirty_ = false;
   auto gone = [](Component* c) { return c->destroyed_; };
-  update_list_.erase(std::remove_if(update_list_.begin(), update_list_.end(), gone), update_list_.end());
+  // The frame passes skip components whose class has nothing to do in them.
+  std::erase_if(fixed_list_, [](Component* c) { return c->destroyed_ || c->skip_fixed_; });
+  std::erase_if(update_list_, [](Component* c) { return c->destroyed_ || c->skip_update_; });
+  std::erase_if(late_list_, [](Component* c) { return c->destroyed_ || c->skip_late_; });
   pending_starts_.erase(std::remove_if(pending_starts_.begin(), pending_starts_.end(), gone), pending_starts_.end());
   object_graveyard_.clear();
   component_graveyard_.clear();

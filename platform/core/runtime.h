@@ -236,7 +236,10 @@ class Runtime {
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<std::unique_ptr<SceneObject>> object_graveyard_;
   std::vector<std::unique_ptr<Component>> component_graveyard_;
+  std::vector<Component*> fixed_list_;
   std::vector<Component*> update_list_;
+  std::vector<Component*> late_list_;
+  bool lists_dirty_ = false;
   std::vector<Component*> pending_starts_;
   std::vector<SceneObject*> pending_object_destroys_;
   std::vector<Component*> pending_component_destroys_;
