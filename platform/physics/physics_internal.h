@@ -1,0 +1,121 @@
+#pragma once
+// The world's records behind PhysicsWorld. Only the physics sources include this (and Bullet).
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/core/ref.h"
+#include "platform/math/quat.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+
+namespace platform {
+
+// What a collider's Bullet shape was built from; a change rebuilds it.
+struct ShapeKey {
+  ColliderShape kind = ColliderShape::Box;
+  float a = 0, b = 0, c = 0;  // box half extents, sphere radius, capsule radius and half height
+  int axis = 1;
+  bool trigger = false;
+  friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
+};
+
+struct BodyRec;
+
+// Bullet objects carry these in their user index: what the user pointer points at.
+enum : int { kQueryObject = 0, kColliderObject = 1, kBodyObject = 2 };
+
+struct ColliderRec {
+  Collider* c = nullptr;
+  HandleTable::Id id;
+  std::uint64_t seq = 0;
+  bool dead = false;
+  bool character = false;
+  bool has_key = false;
+  ShapeKey key;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> solo;  // static, trigger and character colliders
+  BodyRec* attached = nullptr;              // the body it moves with
+  bool in_compound = false;                 // a solid part of `attached`'s shape
+  int child = -1;
+  btTransform child_local = btTransform::getIdentity();
+  bool moving() const { return attached != nullptr || character; }
+};
+
+struct BodyRec {
+  Rigidbody* rb = nullptr;
+  HandleTable::Id id;
+  std::uint64_t seq = 0;
+  bool dead = false;
+  bool dirty = true;  // parts or mass settings changed: rebuild the shape and re-add
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  std::vector<ColliderRec*> parts;
+  float mass = 0;
+  bool kinematic = false;
+  bool placed = false;
+  bool moved = false;  // a move target was applied this step
+  Vec3 last_pos{};
+  Quat last_rot{};
+};
+
+struct PhysicsWorld::Impl {
+  explicit Impl(PhysicsWorld& owner);
+  ~Impl();
+
+  struct Filter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+  };
+
+  PhysicsWorld& owner;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  Filter filter;
+
+  std::vector<std::unique_ptr<ColliderRec>> colliders;  // in joining order
+  std::vector<std::unique_ptr<BodyRec>> bodies;
+  std::vector<std::unique_ptr<ColliderRec>> dead_colliders;
+  std::vector<std::unique_ptr<BodyRec>> dead_bodies;
+  std::vector<std::unique_ptr<btCollisionShape>> retired_shapes;
+  // Overlapping trigger pairs of the last step, by the joining order of the two colliders.
+  std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<ColliderRec*, ColliderRec*>> pairs;
+  std::uint64_t next_seq = 1;
+  bool dispatching = false;
+
+  // Reads every transform into the world; `stepping` also hands over velocities, forces
+  // and move targets for the coming step.
+  void sync(bool stepping, float dt);
+  void sync_for_query();
+  void drop(ColliderRec& r);
+  void drop(BodyRec& b);
+  void detach(ColliderRec& r);
+  void attach(ColliderRec& r, BodyRec* body);
+  void rebuild(BodyRec& b);
+  void write_back();
+  void raise_triggers();
+  void collect_garbage();
+
+  ColliderRec* collider_of(const btCollisionObject* o, int child) const;
+  static BodyRec* body_of(const Collider& c);
+};
+
+// Conversions between our maths and Bullet's.
+inline btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline btQuaternion bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Vec3 from_bt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quat from_bt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btTransform bt_pose(Vec3 p, Quat q) { return btTransform(bt(q), bt(p)); }
+
+ShapeKey shape_key(const Collider& c);
+btTransform solo_pose(const ColliderRec& r);
+std::unique_ptr<btCollisionShape> make_shape(const ShapeKey& k);
+
+}  // namespace platform

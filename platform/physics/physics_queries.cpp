@@ -1,0 +1,224 @@
+// Line casts, sphere overlaps and the character controller's collide-and-slide.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/object.h"
+#include "platform/core/runtime.h"
+#include "platform/math/mathf.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/physics_internal.h"
+
+namespace platform {
+
+namespace {
+
+constexpr float kTouch = 1e-4f;  // contact distances up to this count as touching
+
+using Impl = PhysicsWorld::Impl;
+
+bool accepts(const ColliderRec* r, LayerMask mask, QueryTriggers triggers) {
+  if (r == nullptr || r->dead) return false;
+  if (triggers == QueryTriggers::Ignore && r->key.trigger) return false;
+  return mask.contains(r->c->object().layer());
+}
+
+bool is_query(const btBroadphaseProxy* p) {
+  return static_cast<const btCollisionObject*>(p->m_clientObject)->getUserIndex() == kQueryObject;
+}
+
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+  RayCallback(const Impl& i, const btVector3& from, const btVector3& to, LayerMask m, QueryTriggers t)
+      : ClosestRayResultCallback(from, to), impl(i), mask(m), triggers(t) {}
+  bool needsCollision(btBroadphaseProxy* p) const override { return !is_query(p); }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
+    const int child = r.m_localShapeInfo != nullptr ? r.m_localShapeInfo->m_triangleIndex : -1;
+    ColliderRec* c = impl.collider_of(r.m_collisionObject, child);
+    if (!accepts(c, mask, triggers) || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+    hit = c;
+    return ClosestRayResultCallback::addSingleResult(r, normal_in_world);
+  }
+  const Impl& impl;
+  LayerMask mask;
+  QueryTriggers triggers;
+  ColliderRec* hit = nullptr;
+};
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+  OverlapCallback(const Impl& i, const btCollisionObject* s, LayerMask m, QueryTriggers t)
+      : impl(i), self(s), mask(m), triggers(t) {}
+  bool needsCollision(btBroadphaseProxy* p) const override {
+    return !is_query(p) && p->m_clientObject != self;
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                           const btCollisionObjectWrapper* w1, int, int i1) override {
+    if (cp.getDistance() > kTouch) return 0;
+    const bool self_first = w0->getCollisionObject() == self;
+    ColliderRec* c = impl.collider_of(self_first ? w1->getCollisionObject() : w0->getCollisionObject(),
+                                      self_first ? i1 : i0);
+    if (accepts(c, mask, triggers)) found.push_back(c);
+    return 0;
+  }
+  const Impl& impl;
+  const btCollisionObject* self;
+  LayerMask mask;
+  QueryTriggers triggers;
+  std::vector<ColliderRec*> found;
+};
+
+// What a character bumps into: solid colliders other than its own, met head-on.
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+  SweepCallback(const Impl& i, const btCollisionObject* s, const btVector3& from, const btVector3& to)
+      : ClosestConvexResultCallback(from, to), impl(i), self(s), dir((to - from).normalized()) {}
+  bool needsCollision(btBroadphaseProxy* p) const override {
+    const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+    if (o == self || o->getUserIndex() == kQueryObject) return false;
+    if (o->getUserIndex() == kColliderObject) return !static_cast<const ColliderRec*>(o->getUserPointer())->key.trigger;
+    return true;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
+    const btVector3 n = normal_in_world ? r.m_hitNormalLocal
+                                        : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    // Sliding along a surface, or leaving it, is not a hit.
+    if (n.dot(dir) > -1e-3f || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+    return ClosestConvexResultCallback::addSingleResult(r, normal_in_world);
+  }
+  const Impl& impl;
+  const btCollisionObject* self;
+  btVector3 dir;
+};
+
+struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
+  explicit PenetrationCallback(const btCollisionObject* s) : self(s) {}
+  bool needsCollision(btBroadphaseProxy* p) const override {
+    const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+    if (o == self || o->getUserIndex() == kQueryObject) return false;
+    if (o->getUserIndex() == kColliderObject) return !static_cast<const ColliderRec*>(o->getUserPointer())->key.trigger;
+    return true;
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    if (cp.getDistance() < depth) {
+      depth = cp.getDistance();
+      // The normal on B points at A: turn it so that it points at the character.
+      push = w0->getCollisionObject() == self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+    }
+    return 0;
+  }
+  const btCollisionObject* self;
+  btScalar depth = -kTouch;
+  btVector3 push{0, 0, 0};
+};
+
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::line_cast(Vec3 from, Vec3 to, LayerMask mask, QueryTriggers triggers) {
+  if (from == to) return std::nullopt;
+  impl_->sync_for_query();
+  RayCallback cb(*impl_, bt(from), bt(to), mask, triggers);
+  impl_->world.rayTest(bt(from), bt(to), cb);
+  if (!cb.hasHit() || cb.hit == nullptr) return std::nullopt;
+  RaycastHit hit;
+  hit.point = from_bt(cb.m_hitPointWorld);
+  hit.normal = from_bt(cb.m_hitNormalWorld.normalized());
+  hit.distance = distance(from, hit.point);
+  hit.collider = cb.hit->c;
+  return hit;
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float max_distance, LayerMask mask,
+                                                QueryTriggers triggers) {
+  const Vec3 d = direction.normalized();
+  if (d == Vec3{} || !(max_distance > 0)) return std::nullopt;
+  return line_cast(origin, origin + d * max_distance, mask, triggers);
+}
+
+std::vector<Collider*> PhysicsWorld::overlap_sphere(Vec3 center, float radius, LayerMask mask, QueryTriggers triggers) {
+  std::vector<Collider*> out;
+  if (!(radius >= 0)) return out;
+  impl_->sync_for_query();
+  btSphereShape shape(std::max(radius, 1e-4f));
+  btCollisionObject probe;
+  probe.setCollisionShape(&shape);
+  probe.setUserIndex(kQueryObject);
+  probe.setWorldTransform(bt_pose(center, Quat{}));
+  OverlapCallback cb(*impl_, &probe, mask, triggers);
+  impl_->world.contactTest(&probe, cb);
+  std::sort(cb.found.begin(), cb.found.end(), [](const ColliderRec* a, const ColliderRec* b) { return a->seq < b->seq; });
+  cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
+  out.reserve(cb.found.size());
+  for (ColliderRec* r : cb.found) out.push_back(r->c);
+  return out;
+}
+
+bool PhysicsWorld::check_sphere(Vec3 center, float radius, LayerMask mask, QueryTriggers triggers) {
+  return !overlap_sphere(center, radius, mask, triggers).empty();
+}
+
+std::uint8_t PhysicsWorld::move_character(CharacterController& cc, Vec3 motion) {
+  auto* r = static_cast<ColliderRec*>(cc.slot_);
+  if (r == nullptr) {
+    rt().log().warning("CharacterController.Move called on inactive controller");
+    return kCollidedNone;
+  }
+  impl_->sync_for_query();
+  if (!r->solo) return kCollidedNone;
+  btCollisionObject& self = *r->solo;
+  const auto* shape = static_cast<const btConvexShape*>(r->shape.get());
+  Transform& t = cc.transform();
+  const Vec3 start = from_bt(self.getWorldTransform().getOrigin());
+  const Vec3 offset = start - t.position();
+  Vec3 pos = start;
+  auto place = [&](Vec3 p) {
+    self.setWorldTransform(bt_pose(p, Quat{}));
+    impl_->world.updateSingleAabb(&self);
+  };
+
+  // Out of anything it was left inside (spawned in the ground, a body rolled into it).
+  for (int i = 0; i < 4; ++i) {
+    PenetrationCallback pen(&self);
+    impl_->world.contactTest(&self, pen);
+    if (pen.depth >= -kTouch) break;
+    pos += from_bt(pen.push) * (-pen.depth + kTouch);
+    place(pos);
+  }
+
+  std::uint8_t flags = kCollidedNone;
+  const float skin = std::max(cc.skin_width, 1e-3f);
+  const float ground_cos = std::cos(clamp(cc.slope_limit, 0.0f, 90.0f) * kDeg2Rad);
+  Vec3 remaining = motion;
+  for (int i = 0; i < 5; ++i) {
+    const float dist = remaining.length();
+    if (dist < 1e-6f) break;
+    const Vec3 dir = remaining / dist;
+    const float reach = dist + skin;
+    const btTransform from = bt_pose(pos, Quat{});
+    const btTransform to = bt_pose(pos + dir * reach, Quat{});
+    SweepCallback sweep(*impl_, &self, from.getOrigin(), to.getOrigin());
+    impl_->world.convexSweepTest(shape, from, to, sweep, 0);
+    const float hit_at = sweep.hasHit() ? sweep.m_closestHitFraction * reach : reach;
+    if (hit_at - skin >= dist) {
+      pos += remaining;
+      break;
+    }
+    const float travel = std::max(0.0f, hit_at - skin);
+    pos += dir * travel;
+    const Vec3 n = from_bt(sweep.m_hitNormalWorld).normalized();
+    remaining = dir * (dist - travel);
+    if (n.y >= ground_cos) {
+      flags |= kCollidedBelow;
+      // Ground holds the character: no sliding down what it stands on.
+      remaining.y = std::max(remaining.y, 0.0f);
+    } else if (n.y <= -ground_cos) {
+      flags |= kCollidedAbove;
+    } else {
+      flags |= kCollidedSides;
+    }
+    const float into = dot(remaining, n);
+    if (into < 0) remaining -= n * into;
+  }
+  place(pos);
+  t.set_position(pos - offset);
+  return flags;
+}
+
+}  // namespace platform

@@ -1,0 +1,544 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/object.h"
+#include "platform/core/runtime.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/physics_internal.h"
+
+namespace platform {
+
+namespace {
+
+constexpr float kMinExtent = 1e-4f;
+
+Vec3 abs_scale(const Transform& t) {
+  const Vec3 s = t.lossy_scale();
+  return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+}
+
+float axis_of(Vec3 v, int axis) { return axis == 0 ? v.x : (axis == 2 ? v.z : v.y); }
+
+// The pose of a collider's object relative to its body's object, built from local values
+// only, so that it stays bit-identical while the body moves.
+btTransform relative_pose(const Collider& c, const SceneObject& body_obj) {
+  const Transform* t = &c.object().transform();
+  Vec3 p = c.center;
+  Quat q{};
+  while (t != nullptr && &t->object() != &body_obj) {
+    p = t->local_rotation() * scale(t->local_scale(), p) + t->local_position();
+    q = t->local_rotation() * q;
+    t = t->parent();
+  }
+  p = scale(body_obj.transform().lossy_scale(), p);
+  return bt_pose(p, q.normalized());
+}
+
+
+struct ObjInfo {
+  bool query = false;
+  bool trigger = false;
+  bool moving = false;
+  bool dynamic = false;
+  const BodyRec* attached = nullptr;
+};
+
+ObjInfo info_of(const btCollisionObject* o) {
+  ObjInfo i;
+  if (o->getUserIndex() == kColliderObject) {
+    const auto* r = static_cast<const ColliderRec*>(o->getUserPointer());
+    i.trigger = r->key.trigger;
+    i.moving = r->moving();
+    i.attached = r->attached;
+  } else if (o->getUserIndex() == kBodyObject) {
+    const auto* b = static_cast<const BodyRec*>(o->getUserPointer());
+    i.moving = true;
+    i.dynamic = !b->kinematic;
+    i.attached = b;
+  } else {
+    i.query = true;
+  }
+  return i;
+}
+
+}  // namespace
+
+btTransform solo_pose(const ColliderRec& r) {
+  const Transform& t = r.c->object().transform();
+  // A character's capsule stays upright whatever its object's turn.
+  if (r.character) return bt_pose(t.position() + scale(t.lossy_scale(), r.c->center), Quat{});
+  return bt_pose(t.transform_point(r.c->center), t.rotation());
+}
+
+ShapeKey shape_key(const Collider& c) {
+  ShapeKey k;
+  k.kind = c.shape();
+  k.trigger = c.is_trigger;
+  const Vec3 s = abs_scale(c.object().transform());
+  switch (k.kind) {
+    case ColliderShape::Box: {
+      const auto& box = static_cast<const BoxCollider&>(c);
+      const Vec3 h = scale(box.size, s) * 0.5f;
+      k.a = std::max(std::fabs(h.x), kMinExtent);
+      k.b = std::max(std::fabs(h.y), kMinExtent);
+      k.c = std::max(std::fabs(h.z), kMinExtent);
+      break;
+    }
+    case ColliderShape::Sphere: {
+      const auto& sphere = static_cast<const SphereCollider&>(c);
+      k.a = std::max(std::fabs(sphere.radius) * std::max({s.x, s.y, s.z}), kMinExtent);
+      break;
+    }
+    case ColliderShape::Capsule: {
+      float radius = 0, height = 0;
+      int axis = 1;
+      if (const auto* cc = dynamic_cast<const CharacterController*>(&c)) {
+        radius = cc->radius;
+        height = cc->height;
+        k.trigger = false;  // a controller is always solid
+      } else {
+        const auto& cap = static_cast<const CapsuleCollider&>(c);
+        radius = cap.radius;
+        height = cap.height;
+        axis = cap.direction < 0 || cap.direction > 2 ? 1 : cap.direction;
+      }
+      const float along = axis_of(s, axis);
+      const float across = axis == 0 ? std::max(s.y, s.z) : (axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
+      k.axis = axis;
+      k.a = std::max(std::fabs(radius) * across, kMinExtent);
+      k.b = std::max(std::fabs(height) * along * 0.5f - k.a, 0.0f);
+      break;
+    }
+  }
+  return k;
+}
+
+std::unique_ptr<btCollisionShape> make_shape(const ShapeKey& k) {
+  switch (k.kind) {
+    case ColliderShape::Box: {
+      auto box = std::make_unique<btBoxShape>(btVector3(k.a, k.b, k.c));
+      // Bullet rounds box corners by its margin; keep it well inside thin boxes.
+      const float smallest = std::min({k.a, k.b, k.c});
+      if (smallest < 0.2f) box->setMargin(smallest * 0.2f);
+      return box;
+    }
+    case ColliderShape::Sphere:
+      return std::make_unique<btSphereShape>(k.a);
+    case ColliderShape::Capsule:
+      if (k.axis == 0) return std::make_unique<btCapsuleShapeX>(k.a, k.b * 2);
+      if (k.axis == 2) return std::make_unique<btCapsuleShapeZ>(k.a, k.b * 2);
+      return std::make_unique<btCapsuleShape>(k.a, k.b * 2);
+  }
+  return std::make_unique<btSphereShape>(k.a);
+}
+
+// ---- Impl -----------------------------------------------------------------------------------
+
+bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  const ObjInfo a = info_of(static_cast<const btCollisionObject*>(p0->m_clientObject));
+  const ObjInfo b = info_of(static_cast<const btCollisionObject*>(p1->m_clientObject));
+  if (a.query || b.query) return true;
+  if (a.attached != nullptr && a.attached == b.attached) return false;  // parts of one body
+  if (a.trigger || b.trigger) return a.moving || b.moving;
+  return a.dynamic || b.dynamic;
+}
+
+PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
+  world.getPairCache()->setOverlapFilterCallback(&filter);
+  world.setGravity(bt(o.gravity()));
+  world.getSolverInfo().m_numIterations = 10;
+}
+
+PhysicsWorld::Impl::~Impl() {
+  // Bullet's world still walks its objects when it goes, so take them out first.
+  for (auto& r : colliders) {
+    if (r->solo) world.removeCollisionObject(r->solo.get());
+    r->c->slot_ = nullptr;
+  }
+  for (auto& b : bodies) {
+    if (b->body && b->body->isInWorld()) world.removeRigidBody(b->body.get());
+    b->rb->slot_ = nullptr;
+  }
+}
+
+BodyRec* PhysicsWorld::Impl::body_of(const Collider& c) {
+  Rigidbody* rb = c.attached_rigidbody();
+  return rb == nullptr ? nullptr : static_cast<BodyRec*>(rb->slot_);
+}
+
+ColliderRec* PhysicsWorld::Impl::collider_of(const btCollisionObject* o, int child) const {
+  if (o->getUserIndex() == kColliderObject) return static_cast<ColliderRec*>(o->getUserPointer());
+  if (o->getUserIndex() == kBodyObject) {
+    const auto* b = static_cast<const BodyRec*>(o->getUserPointer());
+    if (child >= 0 && child < static_cast<int>(b->parts.size())) return b->parts[static_cast<std::size_t>(child)];
+    if (b->parts.size() == 1) return b->parts.front();
+  }
+  return nullptr;
+}
+
+void PhysicsWorld::Impl::detach(ColliderRec& r) {
+  if (r.solo) {
+    world.removeCollisionObject(r.solo.get());
+    r.solo.reset();
+  }
+  if (r.in_compound && r.attached != nullptr) {
+    auto& parts = r.attached->parts;
+    parts.erase(std::remove(parts.begin(), parts.end(), &r), parts.end());
+    r.attached->dirty = true;
+  }
+  r.in_compound = false;
+  r.child = -1;
+  r.attached = nullptr;
+  // The old compound may still point at the shape until its body is rebuilt.
+  if (r.shape) retired_shapes.push_back(std::move(r.shape));
+}
+
+void PhysicsWorld::Impl::attach(ColliderRec& r, BodyRec* body) {
+  r.shape = make_shape(r.key);
+  r.attached = body;
+  if (body != nullptr && !r.key.trigger && !r.character) {
+    r.in_compound = true;
+    body->parts.push_back(&r);
+    body->dirty = true;
+    return;
+  }
+  r.solo = std::make_unique<btCollisionObject>();
+  r.solo->setCollisionShape(r.shape.get());
+  r.solo->setUserIndex(kColliderObject);
+  r.solo->setUserPointer(&r);
+  int flags = r.character ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  if (r.key.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  r.solo->setCollisionFlags(flags);
+  r.solo->forceActivationState(DISABLE_DEACTIVATION);
+  r.solo->setWorldTransform(solo_pose(r));
+  world.addCollisionObject(r.solo.get(), 1, -1);
+}
+
+void PhysicsWorld::Impl::rebuild(BodyRec& b) {
+  b.dirty = false;
+  Rigidbody& rb = *b.rb;
+  if (b.body && b.body->isInWorld()) world.removeRigidBody(b.body.get());
+  std::sort(b.parts.begin(), b.parts.end(), [](const ColliderRec* x, const ColliderRec* y) { return x->seq < y->seq; });
+
+  auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.parts.size()));
+  for (std::size_t i = 0; i < b.parts.size(); ++i) {
+    ColliderRec& p = *b.parts[i];
+    p.child = static_cast<int>(i);
+    p.child_local = relative_pose(*p.c, rb.object());
+    compound->addChildShape(p.child_local, p.shape.get());
+  }
+  b.kinematic = rb.is_kinematic;
+  b.mass = std::max(rb.mass, 1e-3f);
+  const btScalar mass = b.kinematic ? 0 : b.mass;
+  btVector3 inertia(0, 0, 0);
+  if (!b.kinematic) {
+    if (b.parts.empty()) {
+      const float i = 0.4f * b.mass * 0.25f;  // a solid ball of radius 0.5
+      inertia.setValue(i, i, i);
+    } else {
+      compound->calculateLocalInertia(mass, inertia);
+    }
+  }
+  const btTransform pose = bt_pose(rb.object().transform().position(), rb.object().transform().rotation());
+  if (!b.body) {
+    btRigidBody::btRigidBodyConstructionInfo ci(mass, nullptr, compound.get(), inertia);
+    b.body = std::make_unique<btRigidBody>(ci);
+    b.body->setUserIndex(kBodyObject);
+    b.body->setUserPointer(&b);
+    b.body->setWorldTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
+    b.placed = true;
+    b.last_pos = rb.object().transform().position();
+    b.last_rot = rb.object().transform().rotation();
+  } else {
+    b.body->setCollisionShape(compound.get());
+    b.body->setMassProps(mass, inertia);
+    b.body->updateInertiaTensor();
+  }
+  if (b.compound) retired_shapes.push_back(std::move(b.compound));
+  b.compound = std::move(compound);
+  b.body->setCollisionFlags(b.kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : 0);
+  b.body->setFlags(BT_DISABLE_WORLD_GRAVITY);
+  b.body->forceActivationState(DISABLE_DEACTIVATION);
+  world.addRigidBody(b.body.get(), 1, -1);
+}
+
+void PhysicsWorld::Impl::drop(ColliderRec& r) {
+  if (r.dead) return;
+  detach(r);
+  r.dead = true;
+  r.c->slot_ = nullptr;
+  for (auto it = pairs.begin(); it != pairs.end();)
+    it = (it->second.first == &r || it->second.second == &r) ? pairs.erase(it) : std::next(it);
+  for (auto it = colliders.begin(); it != colliders.end(); ++it) {
+    if (it->get() == &r) {
+      dead_colliders.push_back(std::move(*it));
+      colliders.erase(it);
+      break;
+    }
+  }
+}
+
+void PhysicsWorld::Impl::drop(BodyRec& b) {
+  if (b.dead) return;
+  b.dead = true;
+  b.rb->slot_ = nullptr;
+  if (b.body && b.body->isInWorld()) world.removeRigidBody(b.body.get());
+  // Its colliders find their new place (static, or a parent body) at the next sync.
+  for (auto& r : colliders) {
+    if (r->attached != &b) continue;
+    if (r->solo) {
+      world.removeCollisionObject(r->solo.get());
+      r->solo.reset();
+    }
+    r->attached = nullptr;
+    r->in_compound = false;
+    r->has_key = false;
+    if (r->shape) retired_shapes.push_back(std::move(r->shape));
+  }
+  if (b.compound) retired_shapes.push_back(std::move(b.compound));
+  for (auto it = bodies.begin(); it != bodies.end(); ++it) {
+    if (it->get() == &b) {
+      dead_bodies.push_back(std::move(*it));
+      bodies.erase(it);
+      break;
+    }
+  }
+}
+
+void PhysicsWorld::Impl::sync(bool stepping, float dt) {
+  // Destroyed components count as gone at once, before their disable arrives.
+  for (std::size_t i = bodies.size(); i-- > 0;)
+    if (!bodies[i]->rb->is_active_and_enabled()) drop(*bodies[i]);
+  for (std::size_t i = colliders.size(); i-- > 0;)
+    if (!colliders[i]->c->is_active_and_enabled()) drop(*colliders[i]);
+
+  // Where each collider belongs, and its shape.
+  for (auto& rp : colliders) {
+    ColliderRec& r = *rp;
+    const ShapeKey key = shape_key(*r.c);
+    BodyRec* wanted = body_of(*r.c);
+    if (r.has_key && key == r.key && wanted == r.attached) continue;
+    detach(r);
+    r.key = key;
+    r.has_key = true;
+    attach(r, wanted);
+  }
+  for (auto& b : bodies) {
+    Rigidbody& rb = *b->rb;
+    if (b->body && (rb.is_kinematic != b->kinematic || std::max(rb.mass, 1e-3f) != b->mass)) b->dirty = true;
+    if (b->dirty || !b->body) rebuild(*b);
+  }
+
+  // Poses.
+  for (auto& rp : colliders) {
+    ColliderRec& r = *rp;
+    if (r.solo) {
+      r.solo->setWorldTransform(solo_pose(r));
+    } else if (r.in_compound && r.attached != nullptr && r.attached->compound) {
+      const btTransform local = relative_pose(*r.c, r.attached->rb->object());
+      if (!(local == r.child_local)) {
+        r.child_local = local;
+        r.attached->compound->updateChildTransform(r.child, local, true);
+      }
+    }
+  }
+  const btVector3 g = bt(owner.gravity());
+  world.setGravity(g);
+  for (auto& bp : bodies) {
+    BodyRec& b = *bp;
+    Rigidbody& rb = *b.rb;
+    Transform& t = rb.object().transform();
+    btRigidBody& body = *b.body;
+    const Vec3 pos = t.position();
+    const Quat rot = t.rotation();
+    if (pos != b.last_pos || rot != b.last_rot) {
+      // Moved by code: a teleport.
+      const btTransform pose = bt_pose(pos, rot);
+      body.setWorldTransform(pose);
+      body.setInterpolationWorldTransform(pose);
+      b.last_pos = pos;
+      b.last_rot = rot;
+    }
+    if (!stepping) continue;
+    if (rb.has_move_position_ || rb.has_move_rotation_) {
+      btTransform target = body.getWorldTransform();
+      if (rb.has_move_position_) target.setOrigin(bt(rb.move_position_));
+      if (rb.has_move_rotation_) target.setRotation(bt(rb.move_rotation_.normalized()));
+      body.setWorldTransform(target);
+      if (!b.kinematic) body.setInterpolationWorldTransform(target);
+      rb.has_move_position_ = rb.has_move_rotation_ = false;
+      b.moved = true;
+    }
+    body.setDamping(std::clamp(rb.drag, 0.0f, 1.0f), std::clamp(rb.angular_drag, 0.0f, 1.0f));
+    body.setGravity(rb.use_gravity && !b.kinematic ? g : btVector3(0, 0, 0));
+    if (b.kinematic) {
+      rb.force_ = rb.torque_ = rb.impulse_ = rb.angular_impulse_ = Vec3{};
+      rb.accel_ = rb.angular_accel_ = rb.velocity_change_ = rb.angular_velocity_change_ = Vec3{};
+      continue;
+    }
+    body.setLinearVelocity(bt(rb.velocity_ + rb.velocity_change_ + rb.accel_ * dt));
+    body.setAngularVelocity(bt(rb.angular_velocity_ + rb.angular_velocity_change_ + rb.angular_accel_ * dt));
+    if (rb.impulse_ != Vec3{}) body.applyCentralImpulse(bt(rb.impulse_));
+    if (rb.angular_impulse_ != Vec3{}) body.applyTorqueImpulse(bt(rb.angular_impulse_));
+    if (rb.force_ != Vec3{}) body.applyCentralForce(bt(rb.force_));
+    if (rb.torque_ != Vec3{}) body.applyTorque(bt(rb.torque_));
+    rb.force_ = rb.torque_ = rb.impulse_ = rb.angular_impulse_ = Vec3{};
+    rb.accel_ = rb.angular_accel_ = rb.velocity_change_ = rb.angular_velocity_change_ = Vec3{};
+  }
+}
+
+void PhysicsWorld::Impl::sync_for_query() {
+  sync(false, 0);
+  world.updateAabbs();
+}
+
+void PhysicsWorld::Impl::write_back() {
+  for (auto& bp : bodies) {
+    BodyRec& b = *bp;
+    Rigidbody& rb = *b.rb;
+    Transform& t = rb.object().transform();
+    const btTransform& pose = b.body->getWorldTransform();
+    // A kinematic body follows its object; only a move target lands back on it.
+    if (b.kinematic && !b.moved) continue;
+    b.moved = false;
+    t.set_position_and_rotation(from_bt(pose.getOrigin()), from_bt(pose.getRotation()));
+    if (!b.kinematic) {
+      rb.velocity_ = from_bt(b.body->getLinearVelocity());
+      rb.angular_velocity_ = from_bt(b.body->getAngularVelocity());
+    }
+    b.last_pos = t.position();
+    b.last_rot = t.rotation();
+  }
+}
+
+void PhysicsWorld::Impl::raise_triggers() {
+  std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<ColliderRec*, ColliderRec*>> now;
+  const int n = dispatcher.getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    for (int k = 0; k < m->getNumContacts(); ++k) {
+      const btManifoldPoint& pt = m->getContactPoint(k);
+      if (pt.getDistance() > 1e-4f) continue;
+      ColliderRec* a = collider_of(m->getBody0(), pt.m_index0);
+      ColliderRec* b = collider_of(m->getBody1(), pt.m_index1);
+      if (a == nullptr || b == nullptr || a == b) continue;
+      if (!a->key.trigger && !b->key.trigger) continue;
+      if (a->seq > b->seq) std::swap(a, b);
+      now.emplace(std::make_pair(a->seq, b->seq), std::make_pair(a, b));
+    }
+  }
+
+  enum Kind { Enter, Stay, Exit };
+  struct Ev {
+    Kind kind;
+    ColliderRec* a;
+    ColliderRec* b;
+  };
+  std::vector<Ev> events;
+  for (const auto& [key, p] : pairs)
+    if (now.count(key) == 0) events.push_back({Exit, p.first, p.second});
+  for (const auto& [key, p] : now) events.push_back({pairs.count(key) != 0 ? Stay : Enter, p.first, p.second});
+  pairs = std::move(now);
+  if (events.empty()) return;
+
+  auto live = [](const ColliderRec* r) { return !r->dead && r->c->is_active_and_enabled(); };
+  // Components of the collider's object, and of its body's object where that is another one.
+  auto receivers = [](const ColliderRec& r) {
+    std::vector<Component*> out;
+    SceneObject& own = r.c->object();
+    for (const auto& c : own.components()) out.push_back(c.get());
+    if (Rigidbody* rb = r.c->attached_rigidbody(); rb != nullptr && &rb->object() != &own)
+      for (const auto& c : rb->object().components()) out.push_back(c.get());
+    return out;
+  };
+  auto deliver = [&](Kind kind, ColliderRec& self, ColliderRec& other) {
+    std::vector<Component*> targets = receivers(self);
+    std::vector<HandleTable::Id> ids;
+    ids.reserve(targets.size());
+    for (Component* c : targets) ids.push_back(c->handle_id());
+    Collider& other_collider = *other.c;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+      if (!HandleTable::alive(ids[i]) || !targets[i]->is_active_and_enabled()) continue;
+      if (kind == Enter)
+        targets[i]->on_trigger_enter(other_collider);
+      else if (kind == Stay)
+        targets[i]->on_trigger_stay(other_collider);
+      else
+        targets[i]->on_trigger_exit(other_collider);
+    }
+  };
+
+  dispatching = true;
+  for (const Ev& e : events) {
+    // Either side may have gone in an earlier callback of this step: then nothing more.
+    if (!live(e.a) || !live(e.b)) continue;
+    deliver(e.kind, *e.a, *e.b);
+    if (!live(e.b)) continue;
+    deliver(e.kind, *e.b, *e.a);
+  }
+  dispatching = false;
+}
+
+void PhysicsWorld::Impl::collect_garbage() {
+  if (dispatching) return;
+  dead_colliders.clear();
+  dead_bodies.clear();
+  retired_shapes.clear();
+}
+
+// ---- PhysicsWorld ---------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Runtime& rt) : Service(rt), impl_(std::make_unique<Impl>(*this)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+std::size_t PhysicsWorld::collider_count() const { return impl_->colliders.size(); }
+std::size_t PhysicsWorld::body_count() const { return impl_->bodies.size(); }
+
+void PhysicsWorld::fixed_step(double dt) {
+  if (impl_->dispatching) return;
+  const auto step = static_cast<btScalar>(dt);
+  impl_->sync(true, step);
+  impl_->world.stepSimulation(step, 0, step);
+  impl_->write_back();
+  impl_->raise_triggers();
+  ++steps_;
+  impl_->collect_garbage();
+}
+
+void PhysicsWorld::add(Collider& c) {
+  if (c.slot_ != nullptr) return;
+  auto r = std::make_unique<ColliderRec>();
+  r->c = &c;
+  r->id = c.handle_id();
+  r->seq = impl_->next_seq++;
+  r->character = dynamic_cast<CharacterController*>(&c) != nullptr;
+  c.slot_ = r.get();
+  impl_->colliders.push_back(std::move(r));
+}
+
+void PhysicsWorld::remove(Collider& c) {
+  if (auto* r = static_cast<ColliderRec*>(c.slot_)) impl_->drop(*r);
+  if (!impl_->dispatching) {
+    impl_->dead_colliders.clear();
+  }
+}
+
+void PhysicsWorld::add(Rigidbody& rb) {
+  if (rb.slot_ != nullptr) return;
+  auto b = std::make_unique<BodyRec>();
+  b->rb = &rb;
+  b->id = rb.handle_id();
+  b->seq = impl_->next_seq++;
+  rb.slot_ = b.get();
+  impl_->bodies.push_back(std::move(b));
+}
+
+void PhysicsWorld::remove(Rigidbody& rb) {
+  if (auto* b = static_cast<BodyRec*>(rb.slot_)) impl_->drop(*b);
+}
+
+}  // namespace platform
