@@ -1,0 +1,184 @@
+#include "app/cli.h"
+
+#include <cstdint>
+#include <fstream>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include "app/game.h"
+#include "app/prefs_command.h"
+#include "app/runner.h"
+#include "app/tree.h"
+#include "platform/core/runtime.h"
+#include "platform/prefs/preference_store.h"
+
+namespace cargame {
+
+namespace {
+
+constexpr const char* kScriptLines = R"(
+Script lines (one a line; # starts a comment; texts with spaces in double quotes):
+  wait SECONDS                   run frames for SECONDS of frame time
+  frames N                       run N frames
+  tap PATH                       click the button at PATH
+  slide PATH VALUE               set the slider at PATH
+  toggle PATH on|off             set the toggle at PATH
+  choose PATH INDEX              pick an option of the dropdown at PATH
+  step PATH next|prev            step the selector at PATH
+  type PATH TEXT                 type TEXT into the input field at PATH and end editing
+  hold AXIS VALUE                hold Horizontal, Vertical or "Mouse X" at VALUE until changed
+  touch FINGER down X Y [TAPS]   a finger goes down on the screen (pixels)
+  touch FINGER move X Y          ... moves
+  touch FINGER up                ... lifts
+  touch PATH down|up [X Y]       a pointer goes down on / up from the UI element at PATH
+  touch PATH drag DX DY          ... drags by DX, DY pixels
+  place PATH X Y Z [YAW]         put an object at a position (and heading in degrees)
+  ads fill|fail  ads close|reward  the local ad service
+  cloud ok|fail                  the local cloud
+  date YYYY-MM-DD                set the local date
+  pref KEY int|float|string VALUE  store a preference
+  tree                           print the scene tree
+  quit                           quit the application
+  expect pref KEY OP VALUE       OP: == != < <= > >=; or: expect pref KEY missing
+  expect scene N
+  expect active PATH | expect inactive PATH
+  expect text PATH TEXT
+  expect log TEXT                a log line written since the last expect log
+A problem or a failed expect prints its line number and ends play with status 1.)";
+
+struct Options {
+  std::string data_dir;
+  std::optional<std::uint64_t> seed;
+  std::string date;
+  std::optional<int> fps;
+};
+
+bool game_options(const Options& o, GameOptions& g, std::ostream& err) {
+  g.data_dir = o.data_dir.empty() ? default_data_dir() : std::filesystem::path(o.data_dir);
+  if (g.data_dir.empty()) {
+    err << "no data folder: set XDG_DATA_HOME or HOME, or give --data-dir\n";
+    return false;
+  }
+  g.seed = o.seed;
+  if (!o.date.empty()) {
+    platform::LocalDate d;
+    platform::parse_date(o.date.c_str(), d);  // checked by the option's validator
+    g.date = d;
+  }
+  return true;
+}
+
+int play(const Options& o, const std::string& script, std::istream& in, std::ostream& out, std::ostream& err,
+         bool in_is_terminal) {
+  GameOptions g;
+  if (!game_options(o, g, err)) return 1;
+  const bool from_input = script.empty() || script == "-";
+  // A script file is checked whole before the game boots, so a typo runs nothing.
+  std::vector<ScriptLine> lines;
+  if (!from_input) {
+    std::ifstream file(script);
+    if (!file) {
+      err << fmt::format("cannot read the script {}\n", script);
+      return 1;
+    }
+    std::string problem;
+    if (!parse_script(file, lines, problem)) {
+      err << problem << "\n";
+      return 1;
+    }
+  }
+  Game game(g, out);
+  ScriptRunner runner(game.rt(), out, o.fps);
+  const int status = from_input ? runner.run_lines(in, err, in_is_terminal) : runner.run_all(lines, err);
+  runner.finish();
+  return status;
+}
+
+int tree(const Options& o, double after, std::ostream& out, std::ostream& err) {
+  GameOptions g;
+  if (!game_options(o, g, err)) return 1;
+  Game game(g, out);
+  ScriptRunner runner(game.rt(), out, o.fps);
+  runner.advance_seconds(after);
+  out << format_tree(game.rt()) << std::flush;
+  runner.finish();
+  return 0;
+}
+
+}  // namespace
+
+int run_cli(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err,
+            bool in_is_terminal) {
+  CLI::App app{"Plays the car game headless, from its intro scene, on a fixed-step loop.", "cargame"};
+  app.require_subcommand(1);
+  app.fallthrough();
+  Options o;
+  app.add_option("--data-dir", o.data_dir, "Folder of the preference store and the local cloud")
+      ->type_name("DIR");
+  app.add_option("--seed", o.seed, "Fixes the random numbers")->type_name("N");
+  app.add_option("--date", o.date, "Fixes the local date")
+      ->type_name("YYYY-MM-DD")
+      ->check(
+          [](const std::string& s) {
+            platform::LocalDate d;
+            return platform::parse_date(s.c_str(), d) ? std::string() : "not a date YYYY-MM-DD: " + s;
+          },
+          "");
+  app.add_option("--fps", o.fps, "Steps at N frames per second whatever the game sets")
+      ->type_name("N")
+      ->check(CLI::Range(1, 1000));
+
+  std::string script;
+  CLI::App* play_cmd = app.add_subcommand("play", "Runs a play script, then quits the game");
+  play_cmd->add_option("script", script, "The script file, or - (the default) for standard input")
+      ->type_name("SCRIPT|-");
+  play_cmd->footer(kScriptLines);
+
+  CLI::App* prefs_cmd = app.add_subcommand("prefs", "Reads and changes the preference store");
+  prefs_cmd->require_subcommand(1);
+  CLI::App* list_cmd = prefs_cmd->add_subcommand("list", "Prints every key with its type and value");
+  std::string key;
+  std::string type;
+  std::string value;
+  CLI::App* get_cmd = prefs_cmd->add_subcommand("get", "Prints a key's value");
+  get_cmd->add_option("key", key, "The key")->required();
+  CLI::App* set_cmd = prefs_cmd->add_subcommand("set", "Stores a value");
+  set_cmd->add_option("key", key, "The key")->required();
+  set_cmd->add_option("type", type, "int, float or string")->required()->check(CLI::IsMember({"int", "float", "string"}));
+  set_cmd->add_option("value", value, "The value")->required();
+  CLI::App* delete_cmd = prefs_cmd->add_subcommand("delete", "Removes a key");
+  delete_cmd->add_option("key", key, "The key")->required();
+
+  double after = 0;
+  CLI::App* tree_cmd = app.add_subcommand("tree", "Prints the active scene's object tree");
+  tree_cmd->add_option("--after", after, "Runs the game this many seconds first")
+      ->type_name("SECONDS")
+      ->check(CLI::NonNegativeNumber);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e, out, err);
+  }
+
+  if (*play_cmd) return play(o, script, in, out, err, in_is_terminal);
+  if (*tree_cmd) return tree(o, after, out, err);
+
+  GameOptions g;
+  if (!game_options(o, g, err)) return 1;
+  platform::Log log;
+  log.set_sink([&err](const platform::LogLine& line) { err << format_log_line(line) << "\n"; });
+  auto store = open_prefs(g.data_dir, log);
+  if (*list_cmd) return prefs_list(*store, out);
+  if (*get_cmd) return prefs_get(*store, key, out, err);
+  if (*set_cmd) return prefs_set(*store, key, type, value, err);
+  return prefs_delete(*store, key, err);
+}
+
+}  // namespace cargame

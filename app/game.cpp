@@ -1,0 +1,54 @@
+#include "app/game.h"
+
+#include <cstdlib>
+#include <ostream>
+#include <random>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "platform/core/runtime.h"
+#include "platform/prefs/sqlite_store.h"
+#include "scenes/catalog.h"
+
+namespace cargame {
+
+namespace fs = std::filesystem;
+
+fs::path default_data_dir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') return fs::path(xdg) / "cargame";
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+    return fs::path(home) / ".local" / "share" / "cargame";
+  return {};
+}
+
+fs::path prefs_file(const fs::path& data_dir) { return data_dir / "prefs.db"; }
+
+std::unique_ptr<platform::PreferenceStore> open_prefs(const fs::path& data_dir, platform::Log& log) {
+  std::error_code ec;
+  fs::create_directories(data_dir, ec);
+  if (ec) log.error(fmt::format("The data folder {} could not be made: {}", data_dir.string(), ec.message()));
+  // The store itself copes with a folder it cannot write: it then keeps the values in memory.
+  return platform::SqlitePreferenceStore::open(prefs_file(data_dir), log);
+}
+
+std::string format_log_line(const platform::LogLine& line) {
+  return fmt::format("[{:.3f}] {}: {}", line.time, platform::to_string(line.level), line.text);
+}
+
+Game::Game(const GameOptions& options, std::ostream& out) {
+  auto print = [&out](const platform::LogLine& line) { out << format_log_line(line) << "\n" << std::flush; };
+  boot_log_.set_sink(print);
+  platform::RuntimeConfig config;
+  config.seed = options.seed ? *options.seed : std::random_device{}();
+  config.date = options.date;
+  config.prefs = open_prefs(options.data_dir, boot_log_);
+  rt_ = std::make_unique<platform::Runtime>(std::move(config));
+  rt_->log().set_sink(print);
+  scenes::register_all(*rt_);
+  rt_->open_scene_now(0);  // an absent intro scene logs the refusal and the loop runs on
+}
+
+Game::~Game() = default;
+
+}  // namespace cargame

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/cli.h"
+
+namespace cargame {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs `cargame --data-dir <tmp> ARGS...` in-process.
+class Cli : public ::testing::Test {
+ protected:
+  fs::path dir;
+  std::string out, err;
+
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "cargame-prefs-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir = tmpl;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  int cargame(std::initializer_list<std::string> args, const std::string& input = "") {
+    std::vector<std::string> words = {"cargame", "--data-dir", dir.string()};
+    words.insert(words.end(), args);
+    std::vector<const char*> argv;
+    for (const auto& w : words) argv.push_back(w.c_str());
+    std::istringstream in(input);
+    std::ostringstream o, e;
+    const int status = run_cli(static_cast<int>(argv.size()), argv.data(), in, o, e);
+    out = o.str();
+    err = e.str();
+    return status;
+  }
+};
+
+struct RoundTrip {
+  const char* name;
+  std::string type;
+  std::string value;
+  std::string shown;  // as `prefs get` prints it
+};
+
+void PrintTo(const RoundTrip& r, std::ostream* os) { *os << r.name; }
+
+class PrefsRoundTrip : public Cli, public ::testing::WithParamInterface<RoundTrip> {};
+
+TEST_P(PrefsRoundTrip, SetThenGetInALaterRun) {
+  const auto& c = GetParam();
+  ASSERT_EQ(cargame({"prefs", "set", "key one", c.type, c.value}), 0) << err;
+  ASSERT_EQ(cargame({"prefs", "get", "key one"}), 0) << err;
+  EXPECT_EQ(out, c.shown + "\n");
+  ASSERT_EQ(cargame({"prefs", "list"}), 0) << err;
+  EXPECT_EQ(out, "key one  " + c.type + "  " + c.shown + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, PrefsRoundTrip,
+    ::testing::Values(RoundTrip{"Int", "int", "-42", "-42"}, RoundTrip{"IntMax", "int", "2147483647", "2147483647"},
+                      RoundTrip{"Float", "float", "0.05", "0.05"}, RoundTrip{"FloatExponent", "float", "1e3", "1000"},
+                      RoundTrip{"String", "string", "RGBA with spaces", "RGBA with spaces"},
+                      RoundTrip{"EmptyString", "string", "", ""},
+                      RoundTrip{"QuotesAndSemicolons", "string", "a'b\"; DROP TABLE prefs; --", "a'b\"; DROP TABLE prefs; --"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Cli, ASetReplacesTheTypeAndDeleteRemovesTheKey) {
+  ASSERT_EQ(cargame({"prefs", "set", "harta", "int", "3"}), 0);
+  ASSERT_EQ(cargame({"prefs", "set", "harta", "string", "three"}), 0);
+  ASSERT_EQ(cargame({"prefs", "set", "ads", "int", "2"}), 0);
+  ASSERT_EQ(cargame({"prefs", "list"}), 0);
+  EXPECT_EQ(out, "ads  int  2\nharta  string  three\n");
+  ASSERT_EQ(cargame({"prefs", "delete", "harta"}), 0);
+  EXPECT_EQ(cargame({"prefs", "get", "harta"}), 1);
+  EXPECT_EQ(err, "no preference \"harta\"\n");
+  EXPECT_EQ(cargame({"prefs", "delete", "harta"}), 1);
+}
+
+TEST_F(Cli, RefusesAValueThatIsNotOfItsType) {
+  EXPECT_EQ(cargame({"prefs", "set", "fov", "float", "wide"}), 1);
+  EXPECT_EQ(err, "expected a float, found \"wide\"\n");
+  EXPECT_EQ(cargame({"prefs", "set", "n", "int", "3000000000"}), 1);
+  EXPECT_NE(cargame({"prefs", "set", "n", "bool", "1"}), 0);
+  ASSERT_EQ(cargame({"prefs", "list"}), 0);
+  EXPECT_EQ(out, "");
+}
+
+TEST_F(Cli, APlayScriptSeesAndLeavesTheStore) {
+  ASSERT_EQ(cargame({"prefs", "set", "Trofee", "int", "7"}), 0);
+  EXPECT_EQ(cargame({"play", "-"}, "expect pref Trofee == 7\npref name string \"Ana Maria\"\n"), 0) << err;
+  ASSERT_EQ(cargame({"prefs", "get", "name"}), 0);
+  EXPECT_EQ(out, "Ana Maria\n");
+}
+
+TEST_F(Cli, AFailedExpectEndsPlayWithStatusOne) {
+  EXPECT_EQ(cargame({"play", "-"}, "pref Trofee int 3\nexpect pref Trofee > 3\nquit\n"), 1);
+  EXPECT_EQ(err, "line 2: expect pref Trofee > 3: found 3\n");
+}
+
+TEST_F(Cli, EveryCommandHasHelp) {
+  for (auto cmd : std::vector<std::vector<std::string>>{
+           {"--help"}, {"play", "--help"}, {"prefs", "--help"}, {"prefs", "set", "--help"}, {"tree", "--help"}}) {
+    std::vector<std::string> words = {"cargame"};
+    words.insert(words.end(), cmd.begin(), cmd.end());
+    std::vector<const char*> argv;
+    for (const auto& w : words) argv.push_back(w.c_str());
+    std::istringstream in;
+    std::ostringstream o, e;
+    EXPECT_EQ(run_cli(static_cast<int>(argv.size()), argv.data(), in, o, e), 0) << cmd.front();
+    EXPECT_NE(o.str().find("Usage"), std::string::npos) << o.str();
+  }
+}
+
+TEST_F(Cli, RefusesABadDateAndAMissingScript) {
+  EXPECT_NE(cargame({"--date", "2023-02-30", "play", "-"}), 0);
+  EXPECT_EQ(cargame({"play", (dir / "none.play").string()}), 1);
+  EXPECT_EQ(err, "cannot read the script " + (dir / "none.play").string() + "\n");
+}
+
+}  // namespace
+}  // namespace cargame

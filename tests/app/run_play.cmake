@@ -1,0 +1,52 @@
+# Runs `cargame play` on SCRIPT in a fresh DATA_DIR and checks it against EXPECT, whose lines are
+#   status N      the exit status
+#   stdin         feed the script to `play -` on standard input instead of naming the file
+#   show TEXT     TEXT appears in the output (standard output, then standard error), in order
+#   absent TEXT   TEXT appears nowhere in the output
+file(REMOVE_RECURSE "${DATA_DIR}")
+file(STRINGS "${EXPECT}" rules)
+set(status_wanted "")
+set(use_stdin OFF)
+foreach(rule IN LISTS rules)
+  if(rule MATCHES "^status ([0-9]+)$")
+    set(status_wanted "${CMAKE_MATCH_1}")
+  elseif(rule STREQUAL "stdin")
+    set(use_stdin ON)
+  endif()
+endforeach()
+if(status_wanted STREQUAL "")
+  message(FATAL_ERROR "${EXPECT} gives no status")
+endif()
+
+if(use_stdin)
+  execute_process(COMMAND "${CARGAME}" --data-dir "${DATA_DIR}" --seed 1 play -
+                  INPUT_FILE "${SCRIPT}" RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+else()
+  execute_process(COMMAND "${CARGAME}" --data-dir "${DATA_DIR}" --seed 1 play "${SCRIPT}"
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+endif()
+set(all "${out}${err}")
+message("${all}")
+
+if(NOT status STREQUAL status_wanted)
+  message(FATAL_ERROR "exit status ${status}, expected ${status_wanted}")
+endif()
+set(from 0)
+foreach(rule IN LISTS rules)
+  if(rule MATCHES "^show (.*)$")
+    set(text "${CMAKE_MATCH_1}")
+    string(SUBSTRING "${all}" ${from} -1 rest)
+    string(FIND "${rest}" "${text}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "missing (in this order): ${text}")
+    endif()
+    string(LENGTH "${text}" len)
+    math(EXPR from "${from} + ${at} + ${len}")
+  elseif(rule MATCHES "^absent (.*)$")
+    string(FIND "${all}" "${CMAKE_MATCH_1}" at)
+    if(NOT at EQUAL -1)
+      message(FATAL_ERROR "unexpected: ${CMAKE_MATCH_1}")
+    endif()
+  endif()
+endforeach()
+file(REMOVE_RECURSE "${DATA_DIR}")
