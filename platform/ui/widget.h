@@ -11,12 +11,12 @@
 
 namespace platform {
 
-class SceneObject;
+class Camera;
 
-// A screen-space canvas drawn through a camera; `camera` is the object that carries it.
+// A screen-space canvas drawn through a camera.
 class Canvas : public Component {
  public:
-  Ref<SceneObject> camera;
+  Ref<Camera> camera;
 };
 
 // A pointer on a UI element: where it is in pixels and how far it moved since the last event.

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/runtime.h"
+#include "platform/render/camera.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/pack/progress_bar.h"
 #include "platform/ui/widget.h"
@@ -306,6 +307,16 @@ TEST(PointerArea, HidingReleasesThePointer) {
   obj.set_active(true);
   EXPECT_FALSE(area.pressed());
   EXPECT_FALSE(area.drag({1, 0}));
+}
+
+TEST(Canvas, LosesItsCameraWhenTheCameraGoes) {
+  Runtime rt;
+  auto& canvas = rt.create_object("Canvas").add<Canvas>();
+  auto& cam = rt.create_object("Camera").add<Camera>();
+  canvas.camera = &cam;
+  EXPECT_EQ(canvas.camera.get(), &cam);
+  rt.destroy(cam.object());
+  EXPECT_FALSE(canvas.camera);
 }
 
 TEST(Image, FillAmountStaysInRange) {
