@@ -27,7 +27,8 @@ constexpr float kRollingResistance = 0.3f;  // m/s² lost while nothing drives t
 constexpr float kSteerRate = 5.0f;          // steer input per second at sensitivity 1
 constexpr float kProbeLift = 0.25f;         // the ground ray starts this far above the origin
 constexpr float kGroundReachSlack = 0.1f;   // beyond the full suspension travel
-constexpr float kMaxVerticalSpeed = 10.0f;  // m/s the suspension may lift or drop the car
+constexpr float kMaxLift = 2.5f;            // m/s the suspension may lift the car
+constexpr float kMaxDrop = 10.0f;           // m/s it may pull it down
 
 float axle_height(const Wheel& w) {
   return w.radius + std::max(w.suspension_distance, 0.0f) * (1.0f - clamp01(w.target_position));
@@ -217,7 +218,7 @@ void CarController::drive(float dt) {
 
     // Hold the ride height, cancelling the gravity the coming step adds.
     const float gy = rb->use_gravity ? rt().service<PhysicsWorld>().gravity().y : 0.0f;
-    vy = clamp((h - dist) / dt - gy * dt, -kMaxVerticalSpeed, kMaxVerticalSpeed);
+    vy = clamp((h - dist) / dt - gy * dt, -kMaxDrop, kMaxLift);
 
     const float wheel_angle = steer_angle * steer_input_ * kDeg2Rad;
     if (std::fabs(wheel_angle) > 1e-4f && wheelbase > 0) yaw_rate = speed * std::tan(wheel_angle) / wheelbase;

@@ -8,6 +8,7 @@
 #include "platform/core/runtime.h"
 #include "platform/math/mathf.h"
 #include "platform/physics/collider.h"
+#include "platform/render/camera.h"
 #include "platform/vehicle/car_controller.h"
 
 namespace platform {
@@ -75,6 +76,7 @@ Routine ChaseCamera::AutoFocus() {
 }
 
 void ChaseCamera::on_late_update() {
+  if (Camera* cam = object().get<Camera>()) cam->field_of_view = field_of_view();
   const CarController* car = target_vehicle.get();
   if (car == nullptr) return;
   const Transform& ct = car->object().transform();

@@ -1,6 +1,7 @@
 #pragma once
 // The chase camera: a component on the camera object that follows its target vehicle every
-// late update, from behind in third-person mode or from the hood in hood-view mode.
+// late update, from behind in third-person mode or from the hood in hood-view mode, and gives
+// a Camera on its object the field of view of the mode.
 //
 // AutoFocus() is a routine that fits the third-person distance and height to the target car
 // over 3 s of game time. The caller runs it as its own routine:

@@ -3,6 +3,7 @@
 #include "platform/core/object.h"
 #include "platform/core/runtime.h"
 #include "platform/math/mathf.h"
+#include "platform/render/light.h"
 #include "platform/vehicle/chase_camera.h"
 #include "platform/vehicle/dashboard.h"
 #include "platform/vehicle/exhaust.h"
@@ -190,7 +191,10 @@ void Customization::set_headlights_color(CarController* car, Color c) {
   if (!check(car)) return;
   car->low_beam_headlights_on = true;
   for (Lamp* l : car->lamps())
-    if (l->kind == LampKind::Headlight) l->light_color = c;
+    if (l->kind == LampKind::Headlight) {
+      l->light_color = c;
+      if (Light* light = l->object().get<Light>()) light->color = c;
+    }
 }
 
 void Customization::set_smoke_preview(CarController* car, bool on) {

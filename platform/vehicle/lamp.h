@@ -1,7 +1,8 @@
 #pragma once
 // A lamp of a car: a child object with a kind and the colour of its light. Headlights shine
 // while the car's low beams are on and brake lamps while it brakes; the other kinds are
-// carried for the scene and stay dark.
+// carried for the scene and stay dark. A Light on the lamp's object takes the colour that the
+// customisation interface gives the lamp.
 #include <string_view>
 
 #include "platform/core/component.h"
