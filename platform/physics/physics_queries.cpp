@@ -26,21 +26,120 @@ bool is_query(const btBroadphaseProxy* p) {
   return static_cast<const btCollisionObject*>(p->m_clientObject)->getUserIndex() == kQueryObject;
 }
 
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-  RayCallback(const Impl& i, const btVector3& from, const btVector3& to, LayerMask m, QueryTriggers t)
-      : ClosestRayResultCallback(from, to), impl(i), mask(m), triggers(t) {}
-  bool needsCollision(btBroadphaseProxy* p) const override { return !is_query(p); }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
-    const int child = r.m_localShapeInfo != nullptr ? r.m_localShapeInfo->m_triangleIndex : -1;
-    ColliderRec* c = impl.collider_of(r.m_collisionObject, child);
-    if (!accepts(c, mask, triggers) || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
-    hit = c;
-    return ClosestRayResultCallback::addSingleResult(r, normal_in_world);
+// Exact segment tests in a shape's own frame: `o` the start, `d` the whole segment, so a hit
+// is at a fraction t in [0, 1]. A segment that starts inside a shape does not hit it.
+struct LocalHit {
+  float t = 2;
+  btVector3 normal{0, 0, 0};
+};
+
+bool hit_box(const btVector3& o, const btVector3& d, const ShapeKey& k, LocalHit& out) {
+  const btScalar h[3] = {k.a, k.b, k.c};
+  btScalar tmin = -BT_LARGE_FLOAT, tmax = BT_LARGE_FLOAT;
+  int axis = -1;
+  btScalar sign = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < 1e-12f) {
+      if (o[i] < -h[i] || o[i] > h[i]) return false;
+      continue;
+    }
+    btScalar t1 = (-h[i] - o[i]) / d[i], t2 = (h[i] - o[i]) / d[i];
+    btScalar s = -1;  // entering through the low face: its normal points down the axis
+    if (t1 > t2) {
+      std::swap(t1, t2);
+      s = 1;
+    }
+    if (t1 > tmin) {
+      tmin = t1;
+      axis = i;
+      sign = s;
+    }
+    tmax = std::min(tmax, t2);
   }
-  const Impl& impl;
-  LayerMask mask;
-  QueryTriggers triggers;
-  ColliderRec* hit = nullptr;
+  if (axis < 0 || tmax < tmin || tmin < 0 || tmin > 1) return false;
+  out.t = tmin;
+  out.normal.setZero();
+  out.normal[axis] = sign;
+  return true;
+}
+
+// Nearest t in [0, 1] where the segment meets a sphere it starts outside of.
+bool hit_ball(const btVector3& o, const btVector3& d, const btVector3& c, btScalar r, LocalHit& out) {
+  const btVector3 m = o - c;
+  const btScalar cc = m.dot(m) - r * r;
+  if (cc <= 0) return false;
+  const btScalar a = d.dot(d), b = m.dot(d);
+  const btScalar disc = b * b - a * cc;
+  if (a <= 0 || b >= 0 || disc < 0) return false;
+  const btScalar t = (-b - std::sqrt(disc)) / a;
+  if (t < 0 || t > 1 || t >= out.t) return false;
+  out.t = t;
+  out.normal = (m + d * t).normalized();
+  return true;
+}
+
+bool hit_capsule(const btVector3& o, const btVector3& d, const ShapeKey& k, LocalHit& out) {
+  const int ax = k.axis;
+  const btScalar r = k.a, hh = k.b;
+  btVector3 axis(0, 0, 0);
+  axis[ax] = 1;
+  // Inside already?
+  const btScalar along = std::clamp<btScalar>(o[ax], -hh, hh);
+  if ((o - axis * along).length2() <= r * r) return false;
+  bool hit = false;
+  // The side: the infinite cylinder, kept where it lies between the caps.
+  const btVector3 op = o - axis * o[ax], dp = d - axis * d[ax];
+  const btScalar a = dp.dot(dp), b = op.dot(dp), c = op.dot(op) - r * r;
+  if (a > 1e-12f && c > 0 && b < 0) {
+    const btScalar disc = b * b - a * c;
+    if (disc >= 0) {
+      const btScalar t = (-b - std::sqrt(disc)) / a;
+      const btScalar y = o[ax] + d[ax] * t;
+      if (t >= 0 && t <= 1 && y >= -hh && y <= hh) {
+        out.t = t;
+        out.normal = (op + dp * t).normalized();
+        hit = true;
+      }
+    }
+  }
+  hit |= hit_ball(o, d, axis * hh, r, out);
+  hit |= hit_ball(o, d, axis * -hh, r, out);
+  return hit;
+}
+
+bool hit_shape(const btTransform& pose, const ShapeKey& k, const btVector3& from, const btVector3& to, LocalHit& out) {
+  const btTransform inv = pose.inverse();
+  const btVector3 o = inv * from;
+  const btVector3 d = inv.getBasis() * (to - from);
+  LocalHit h;
+  bool hit = false;
+  switch (k.kind) {
+    case ColliderShape::Box: hit = hit_box(o, d, k, h); break;
+    case ColliderShape::Sphere: hit = hit_ball(o, d, btVector3(0, 0, 0), k.a, h); break;
+    case ColliderShape::Capsule: hit = hit_capsule(o, d, k, h); break;
+  }
+  if (!hit) return false;
+  out.t = h.t;
+  out.normal = pose.getBasis() * h.normal;
+  return true;
+}
+
+// Collects what the broadphase finds along the segment; the exact tests come after.
+struct RayCandidates : btBroadphaseRayCallback {
+  RayCandidates(const btVector3& from, const btVector3& to) {
+    btVector3 dir = to - from;
+    m_lambda_max = dir.length();
+    dir /= m_lambda_max;
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+  }
+  bool process(const btBroadphaseProxy* p) override {
+    found.push_back(static_cast<const btCollisionObject*>(p->m_clientObject));
+    return true;
+  }
+  std::vector<const btCollisionObject*> found;
 };
 
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
@@ -114,14 +213,36 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
 std::optional<RaycastHit> PhysicsWorld::line_cast(Vec3 from, Vec3 to, LayerMask mask, QueryTriggers triggers) {
   if (from == to) return std::nullopt;
   impl_->sync_for_query();
-  RayCallback cb(*impl_, bt(from), bt(to), mask, triggers);
-  impl_->world.rayTest(bt(from), bt(to), cb);
-  if (!cb.hasHit() || cb.hit == nullptr) return std::nullopt;
+  const btVector3 a = bt(from), b = bt(to);
+  RayCandidates candidates(a, b);
+  impl_->broadphase.rayTest(a, b, candidates);
+  const ColliderRec* best = nullptr;
+  LocalHit best_hit;
+  auto consider = [&](const ColliderRec* r, const btTransform& pose) {
+    if (!accepts(r, mask, triggers)) return;
+    LocalHit h;
+    if (!hit_shape(pose, r->key, a, b, h)) return;
+    // Equal distances go to the collider that joined first, so every run agrees.
+    if (best == nullptr || h.t < best_hit.t || (h.t == best_hit.t && r->seq < best->seq)) {
+      best = r;
+      best_hit = h;
+    }
+  };
+  for (const btCollisionObject* o : candidates.found) {
+    if (o->getUserIndex() == kColliderObject) {
+      const auto* r = static_cast<const ColliderRec*>(o->getUserPointer());
+      consider(r, o->getWorldTransform());
+    } else if (o->getUserIndex() == kBodyObject) {
+      const auto* body = static_cast<const BodyRec*>(o->getUserPointer());
+      for (const ColliderRec* part : body->parts) consider(part, o->getWorldTransform() * part->child_local);
+    }
+  }
+  if (best == nullptr) return std::nullopt;
   RaycastHit hit;
-  hit.point = from_bt(cb.m_hitPointWorld);
-  hit.normal = from_bt(cb.m_hitNormalWorld.normalized());
-  hit.distance = distance(from, hit.point);
-  hit.collider = cb.hit->c;
+  hit.point = from + (to - from) * best_hit.t;
+  hit.normal = from_bt(best_hit.normal.normalized());
+  hit.distance = distance(from, to) * best_hit.t;
+  hit.collider = best->c;
   return hit;
 }
 

@@ -16,7 +16,7 @@ constexpr int kGround = 8;
 constexpr int kProps = 9;
 
 // Ground: a 20 m slab on layer 8, top at y = 0.5. A ball of radius 1 at (5, 2, 0) on layer 9.
-// A trigger box at (-5, 1, 0). A body at (0, 2, 8) with two child boxes, 2 m apart on x.
+// A trigger box at (-5, 1, 0). An upright capsule 2 m tall at (0, 2, -6). A body at (0, 2, 8) with two child boxes, 2 m apart on x.
 class Queries : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -30,6 +30,9 @@ class Queries : public ::testing::Test {
     auto& zone = rt.create_object("zone");
     zone.transform().set_position({-5, 1, 0});
     zone.add<BoxCollider>(Vec3{1, 1, 1}).is_trigger = true;
+    auto& pole = rt.create_object("pole");
+    pole.transform().set_position({0, 2, -6});
+    pole.add<CapsuleCollider>(0.5f, 2.0f);
     auto& cart = rt.create_object("cart");
     cart.set_layer(kProps);
     cart.transform().set_position({0, 2, 8});
@@ -92,6 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "ground", {-5, 0.5f, 0}, {0, 1, 0}},
         LineCase{"ChildColliderOfABody", {5, 2, 8}, {-5, 2, 8}, LayerMask::of(kProps), QueryTriggers::Collide,
                  "right", {1.5f, 2, 8}, {1, 0, 0}},
+        LineCase{"SideOfTheCapsule", {-5, 2.5f, -6}, {5, 2.5f, -6}, LayerMask::everything(), QueryTriggers::Collide,
+                 "pole", {-0.5f, 2.5f, -6}, {-1, 0, 0}},
+        LineCase{"TopCapOfTheCapsule", {0, 5, -6}, {0, 0, -6}, LayerMask::everything(), QueryTriggers::Collide,
+                 "pole", {0, 3, -6}, {0, 1, 0}},
+        LineCase{"StartingInsideTheBallSkipsIt", {5, 2, 0}, {5, -5, 0}, LayerMask::everything(),
+                 QueryTriggers::Collide, "ground", {5, 0.5f, 0}, {0, 1, 0}},
         LineCase{"NothingOnAnEmptyMask", {0, 5, 0}, {0, -5, 0}, LayerMask::nothing(), QueryTriggers::Collide,
                  "none", {}, {}}));
 
@@ -138,6 +147,20 @@ TEST_F(Queries, FollowObjectsMovedByCodeAndSkipInactiveOnes) {
   EXPECT_EQ(name_of(world().line_cast({0, 20, 0}, {0, -5, 0})), "ground");
   rt.destroy(*rt.find_path("ground"));
   EXPECT_EQ(name_of(world().line_cast({0, 20, 0}, {0, -5, 0})), "none");
+}
+
+TEST(LineCast, ACornerOfFourTilesFacesUp) {
+  Runtime rt;
+  for (float x : {-50.0f, 50.0f})
+    for (float z : {-50.0f, 50.0f}) {
+      auto& t = rt.create_object("tile");
+      t.transform().set_position({x, -0.5f, z});
+      t.add<BoxCollider>(Vec3{100, 1, 100});
+    }
+  const auto hit = rt.service<PhysicsWorld>().line_cast({0, 0.7f, 0}, {0, -0.3f, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_TRUE(near(hit->point, {0, 0, 0}, 1e-6f));
+  EXPECT_EQ(hit->normal, (Vec3{0, 1, 0}));
 }
 
 TEST_F(Queries, RaycastByDirectionAndDistance) {
