@@ -1,0 +1,19 @@
+#pragma once
+// The listener's master volume: one value for the whole run, 0..1 (the ad service mutes it).
+#include "platform/core/service.h"
+
+namespace platform {
+
+class AudioListener : public Service {
+ public:
+  explicit AudioListener(Runtime& rt) : Service(rt) {}
+
+  float volume() const { return volume_; }
+  // Clamped to 0..1.
+  void set_volume(float v) { volume_ = v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+ private:
+  float volume_ = 1.0f;
+};
+
+}  // namespace platform
