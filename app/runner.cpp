@@ -367,6 +367,11 @@ int ScriptRunner::run_lines(std::istream& in, std::ostream& err, bool keep_going
     if (p.ok() && p.line) {
       if (auto problem = run(*p.line); !problem.empty()) message = line_message(*p.line, problem);
     }
+    // A person who quit the game is done; piped lines after a quit are still refused one by one.
+    if (keep_going && (quit_ || rt_->quit_requested())) {
+      if (!message.empty()) err << message << "\n" << std::flush;
+      return message.empty() ? status : 1;
+    }
     if (message.empty()) continue;
     err << message << "\n" << std::flush;
     status = 1;

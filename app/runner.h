@@ -37,8 +37,9 @@ class ScriptRunner {
   // Runs parsed lines in order and stops at the first problem. Returns the exit status;
   // problems go to `err` as "line N: SOURCE: PROBLEM".
   int run_all(const std::vector<ScriptLine>& lines, std::ostream& err);
-  // Reads and runs one line at a time. With `keep_going` a problem is reported and the next
-  // line is read (a person typing); the status is then 1 if any line had a problem.
+  // Reads and runs one line at a time. With `keep_going` (a person typing) a problem is reported
+  // and the next line is read, the status is 1 if any line had a problem, and reading ends when
+  // the application quits.
   int run_lines(std::istream& in, std::ostream& err, bool keep_going);
   // Quits the application (quit hooks, store flush) unless the game or the script did.
   void finish();

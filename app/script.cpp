@@ -11,9 +11,13 @@
 
 #include "platform/core/clock.h"
 
+// Sections: argument checks · the table of lines · splitting and parsing · words
+
 namespace cargame {
 
 namespace {
+
+// ---- Argument checks --------------------------------------------------------------------------
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -114,6 +118,8 @@ std::string check_expect(const Args& a) {
   return fmt::format("expected pref|scene|active|inactive|text|log after expect, found {}", quoted(what));
 }
 
+// ---- The table of lines ----------------------------------------------------------------------
+
 const std::map<std::string, Check, std::less<>>& checks() {
   static const std::map<std::string, Check, std::less<>> table = {
       {"wait",
@@ -195,6 +201,8 @@ const std::map<std::string, Check, std::less<>>& checks() {
 }
 
 }  // namespace
+
+// ---- Splitting and parsing --------------------------------------------------------------------
 
 bool split_words(std::string_view text, std::vector<std::string>& words, std::string& error) {
   std::size_t i = 0;
@@ -308,6 +316,8 @@ std::string line_message(const ScriptLine& line, std::string_view message) {
   if (line.source.empty()) return fmt::format("line {}: {}", line.number, message);
   return fmt::format("line {}: {}: {}", line.number, line.source, message);
 }
+
+// ---- Words ----------------------------------------------------------------------------------
 
 std::optional<double> parse_number(std::string_view word) {
   if (word.empty()) return std::nullopt;

@@ -248,6 +248,13 @@ TEST_F(Runner, KeepsGoingAfterAProblemForAPersonTyping) {
   EXPECT_EQ(log_texts(), (std::vector<std::string>{"Start_Mision"}));
 }
 
+TEST_F(Runner, StopsReadingWhenAPersonQuitsTheGame) {
+  std::istringstream in("tap Canvas/Quit\ntap Canvas/Start\n");
+  EXPECT_EQ(runner.run_lines(in, err, true), 0);
+  EXPECT_EQ(err.str(), "");
+  EXPECT_TRUE(rt.quit_requested());
+}
+
 TEST_F(Runner, TreeShowsPathsStatesPositionsComponentsAndHandlers) {
   rt.find_path("Player")->transform().set_position({1.5f, -0.0f, 2.0004f});
   play("tree\n");
