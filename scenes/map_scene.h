@@ -1,0 +1,47 @@
+#pragma once
+// The map scenes (builds 2..6, "Map1".."Map5") are put together by each subsystem in turn,
+// like the menu scene; this is what they share. build_map makes the skeleton below, then
+// calls each subsystem's add_map_<subsystem>(MapScene&), the driving scene's first.
+//
+// What the driving part leaves for the others:
+//   meneger    tagged "meneger", carries uihandle; the colour pickers go here too
+//   manager    set its mission references (waypoint, lostmisUI, textmisiune), the HUD
+//              (entersist), the tuning panel (cust) and the sky asset (data) when you add them
+//   canvas     the map's screen; controls of other subsystems go under it
+//   camera     the main camera object (Camera, ChaseCamera), tagged "MainCamera"
+//   world      the ground, terrains and map furniture; missions and triggers go here
+namespace platform {
+class Runtime;
+class SceneObject;
+class VehicleSceneManager;
+}  // namespace platform
+
+class uihandle;
+
+namespace scenes {
+
+inline constexpr int kMapCount = 5;
+inline constexpr int kFirstMapScene = 2;  // map 1; map n is build number n + 1
+
+struct MapScene {
+  platform::Runtime* rt = nullptr;
+  int map = 0;          // 1..5, as "harta" names it
+  int build_index = 0;  // map + 1
+  platform::SceneObject* meneger = nullptr;
+  uihandle* manager = nullptr;
+  platform::SceneObject* canvas = nullptr;
+  platform::SceneObject* camera = nullptr;
+  platform::SceneObject* world = nullptr;
+  platform::VehicleSceneManager* vehicles = nullptr;
+};
+
+// Builds map `map` (1..5) into the scene being loaded.
+void build_map(platform::Runtime& rt, int map);
+// Registers the five map scenes with their build numbers and names.
+void register_maps(platform::Runtime& rt);
+
+// The driving scene's part: the manager, the car spawner, cameras, minimap, sun and sky,
+// terrains, restart point and the map's own buttons.
+void add_map_driving(MapScene& map);
+
+}  // namespace scenes
