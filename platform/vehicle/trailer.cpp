@@ -46,9 +46,10 @@ void Trailer::attach(CarController& car) {
 }
 
 void Trailer::package_attach(CarController& car) {
-  if (attached_car_ && attached_car_.get() != &car) package_release();
-  const bool fresh = !attached_car_;
+  if (following_ && attached_car_.get() != &car) package_release();
+  const bool fresh = !following_;
   attached_car_ = &car;
+  following_ = true;
   hitch_ = hitch_of(car);
   reattach_until_us_ = rt().time_us() + static_cast<std::int64_t>(kReattachDelaySeconds * 1e6);
   if (Rigidbody* rb = object().get<Rigidbody>(); rb != nullptr && fresh) {
@@ -70,6 +71,7 @@ void Trailer::package_release() {
     if (const Rigidbody* crb = car->object().get<Rigidbody>()) car_velocity = crb->velocity();
   attached_car_.reset();
   hitch_.reset();
+  following_ = false;
   reattach_until_us_ = rt().time_us() + static_cast<std::int64_t>(kReattachDelaySeconds * 1e6);
   if (Rigidbody* rb = object().get<Rigidbody>()) {
     rb->is_kinematic = was_kinematic_;
@@ -79,7 +81,7 @@ void Trailer::package_release() {
 }
 
 void Trailer::on_update() {
-  if (hitch_ || attached_car_) {
+  if (following_) {
     if (!attached_car_ || !hitch_)
       package_release();  // the car or its hitch went away
     else

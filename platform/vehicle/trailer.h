@@ -68,6 +68,7 @@ class Trailer : public Component {
   Ref<SceneObject> hitch_;  // the car's connector object
   std::int64_t reattach_until_us_ = 0;
   bool was_kinematic_ = false;
+  bool following_ = false;  // hooked as far as the package's own state goes
 };
 
 // A hitch connector: on the trailer's attach point and on each car's hitch.

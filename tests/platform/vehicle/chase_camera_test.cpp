@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "platform/math/mathf.h"
+#include "platform/render/camera.h"
+#include "platform/vehicle/chase_camera.h"
+#include "tests/platform/vehicle/vehicle_world.h"
+
+namespace platform {
+namespace {
+
+using namespace testing_vehicle;
+
+// The driving-scene manager's part: it runs the camera's auto-focus as its own routine.
+class Caller : public Component {};
+
+class AutoFocus : public ::testing::Test {
+ protected:
+  Runtime rt;
+  CarController& car = make_car(rt);  // a 4.2 m body whose top is 1.3 m above the origin
+  ChaseCamera& camera = make_camera();
+  Caller& caller = rt.create_object("meneger").add<Caller>();
+
+  ChaseCamera& make_camera() {
+    ChaseCamera& c = rt.create_object("Camera").add<ChaseCamera>();
+    c.tps_distance = 10;
+    c.tps_height = 5;
+    c.set_target(&car);
+    return c;
+  }
+};
+
+TEST_F(AutoFocus, FitsDistanceAndHeightToTheCarOverThreeSeconds) {
+  const float d = ChaseCamera::fit_distance(car);
+  const float h = ChaseCamera::fit_height(car);
+  EXPECT_NEAR(d, 4.2f * 1.2f + 1.0f, 1e-4f);
+  EXPECT_NEAR(h, 1.3f + 0.5f, 1e-4f);
+
+  caller.start_routine(camera.AutoFocus());
+  EXPECT_FLOAT_EQ(camera.tps_distance, 10);  // the first step starts from where the camera is
+  rt.run_seconds(1.5, kDt);
+  EXPECT_NEAR(camera.tps_distance, lerp(10.0f, d, 0.5f), 1e-3f);
+  EXPECT_NEAR(camera.tps_height, lerp(5.0f, h, 0.5f), 1e-3f);
+  rt.run_seconds(1.48, kDt);
+  EXPECT_GT(camera.tps_distance, d);
+  rt.step(kDt);  // 3 s
+  EXPECT_NEAR(camera.tps_distance, d, 1e-4f);
+  EXPECT_NEAR(camera.tps_height, h, 1e-4f);
+  EXPECT_EQ(rt.routine_count(), 0u);
+  // Done: the player's own setting holds afterwards.
+  camera.tps_distance = 7;
+  rt.run_frames(10, kDt);
+  EXPECT_FLOAT_EQ(camera.tps_distance, 7);
+}
+
+TEST_F(AutoFocus, FollowsGameTimeAndStallsWhilePaused) {
+  caller.start_routine(camera.AutoFocus());
+  rt.run_seconds(1, kDt);
+  const float at1 = camera.tps_distance;
+  rt.set_time_scale(0);
+  rt.run_frames(100, kDt);
+  EXPECT_FLOAT_EQ(camera.tps_distance, at1);
+  rt.set_time_scale(1);
+  rt.run_seconds(2, kDt);
+  EXPECT_NEAR(camera.tps_distance, ChaseCamera::fit_distance(car), 1e-4f);
+}
+
+TEST_F(AutoFocus, EndsQuietlyWhenTheCameraOrTheCarGoesMidWay) {
+  caller.start_routine(camera.AutoFocus());
+  rt.run_seconds(1, kDt);
+  rt.destroy(camera.object());
+  rt.run_seconds(3, kDt);  // the caller's routine must not touch the dead camera
+  EXPECT_EQ(rt.routine_count(), 0u);
+
+  ChaseCamera& second = make_camera();
+  caller.start_routine(second.AutoFocus());
+  rt.run_seconds(1, kDt);
+  const float at1 = second.tps_distance;
+  rt.destroy(car.object());
+  rt.run_seconds(3, kDt);
+  EXPECT_EQ(rt.routine_count(), 0u);
+  EXPECT_FLOAT_EQ(second.tps_distance, at1);
+}
+
+TEST_F(AutoFocus, DoesNothingWithTheFlagOffOrWithoutATarget) {
+  camera.tps_auto_focus = false;
+  caller.start_routine(camera.AutoFocus());
+  rt.run_seconds(4, kDt);
+  EXPECT_FLOAT_EQ(camera.tps_distance, 10);
+  camera.tps_auto_focus = true;
+  camera.set_target(nullptr);
+  caller.start_routine(camera.AutoFocus());
+  rt.run_seconds(4, kDt);
+  EXPECT_FLOAT_EQ(camera.tps_distance, 10);
+}
+
+TEST_F(AutoFocus, EndsWithItsCallersObject) {
+  caller.start_routine(camera.AutoFocus());
+  rt.run_seconds(1, kDt);
+  const float at1 = camera.tps_distance;
+  caller.object().set_active(false);
+  rt.run_seconds(3, kDt);
+  EXPECT_FLOAT_EQ(camera.tps_distance, at1);
+}
+
+TEST(ChaseCameraView, SitsBehindAndAboveInThirdPersonAndOnTheHoodInHoodView) {
+  Runtime rt;
+  make_ground(rt, 2);
+  CarController& car = make_car(rt, "Car", {10, kRideHeight, 20});
+  car.transform().set_euler_angles({0, 90, 0});  // facing +X
+  ChaseCamera& cam = rt.create_object("Camera").add<ChaseCamera>();
+  Camera& lens = cam.object().add<Camera>();
+  cam.set_target(car.object());
+  cam.tps_distance = 6;
+  cam.tps_height = 2;
+  rt.step(kDt);
+  EXPECT_TRUE(near(cam.transform().position(), car.transform().position() + Vec3{-6, 2, 0}, 1e-3f));
+  EXPECT_GT(cam.transform().forward().x, 0.9f);
+  EXPECT_FLOAT_EQ(lens.field_of_view, cam.tps_field_of_view);
+
+  cam.set_mode(CameraMode::Hood);
+  cam.hood_field_of_view = 75;
+  rt.step(kDt);
+  EXPECT_TRUE(near(cam.transform().position(), car.transform().transform_point(cam.hood_offset), 1e-3f));
+  EXPECT_FLOAT_EQ(lens.field_of_view, 75);
+}
+
+}  // namespace
+}  // namespace platform
