@@ -16,6 +16,8 @@ class Collider;
 class SceneObject;
 }  // namespace platform
 
+class uihandle;
+
 class misiunescript : public platform::Component {
  public:
   // The mission container: carries the checpointsystem; its children are the checkpoints.
@@ -71,4 +73,8 @@ class misiunescript : public platform::Component {
   platform::Routine Disableaskui(float waittime);
   // The player car, looked up by tag when the stored one is missing; null when there is none.
   platform::SceneObject* player_car();
+  ::uihandle* manager() const;
+
+  // A platform load still on its way, so that a reset before it arrives cancels it.
+  platform::TemplateLoad pending_platform_;
 };

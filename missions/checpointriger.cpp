@@ -1,0 +1,49 @@
+#include "missions/checpointriger.h"
+
+#include <fmt/format.h>
+
+#include "missions/checpointsystem.h"
+#include "platform/core/object.h"
+#include "platform/core/runtime.h"
+#include "platform/physics/collider.h"
+#include "platform/ui/controls.h"
+
+using namespace platform;
+
+namespace {
+void show(const Ref<SceneObject>& o, bool on) {
+  if (SceneObject* obj = o.get()) obj->set_active(on);
+}
+}  // namespace
+
+void checpointriger::on_start() {
+  rt().prefs().set_int("detach", 0);
+  SceneObject* parent = object().parent();
+  check = parent != nullptr ? parent->get<checpointsystem>() : nullptr;
+}
+
+void checpointriger::on_trigger_enter(Collider& other) {
+  // The car's body panels carry "Player"; only its root (or anything else) passes.
+  if (other.object().compare_tag("Player")) return;
+  if (disablewaypoint) show(waypointui, false);
+  if (disableUi) show(UI, false);
+  if (isshowpanel) show(panel, true);
+  if (isEndcheckpoint) {
+    if (SceneObject* win = winpanel.get()) {
+      win->set_active(true);
+      if (SceneObject* first = win->child(0))
+        if (Label* label = first->get<Label>()) label->text = fmt::format("+{}", reward);
+    }
+    PreferenceStore& prefs = rt().prefs();
+    prefs.set_int("misiuni", prefs.get_int("misiuni", 0) + reward);
+    prefs.set_int("completedmissions", prefs.get_int("completedmissions", 0) + 1);
+    if (areremorca) prefs.set_int("detach", 1);
+    show(UI, false);
+  }
+  if (urmeazaremorca) {
+    object().set_active(false);
+  } else if (checpointsystem* list = check.get()) {
+    list->Activatepoint();
+  }
+  rt().log().info("ok");
+}
