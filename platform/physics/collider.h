@@ -2,7 +2,9 @@
 // Colliders: the shapes of an object for physics, triggers and queries. A collider takes
 // part while its component is enabled on an active object. It moves with the nearest
 // rigid body on its object or a parent; without one it is static and follows its object's
-// transform, read again before every physics step and every query.
+// transform, read again before every physics step and every query. Changes of its editor
+// values (shape, size, trigger flag) and of the hierarchy above it take effect at the next
+// physics step, or at once when some collider or body joined or left the world since.
 #include "platform/core/component.h"
 #include "platform/math/vec.h"
 
@@ -17,7 +19,7 @@ class Collider : public Component {
  public:
   ~Collider() override;
 
-  // Editor values; a change takes effect at the next physics step or query.
+  // Editor values.
   Vec3 center{};  // in the object's local space (scaled with it)
   bool is_trigger = false;
 

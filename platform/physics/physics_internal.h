@@ -89,10 +89,12 @@ struct PhysicsWorld::Impl {
   std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<ColliderRec*, ColliderRec*>> pairs;
   std::uint64_t next_seq = 1;
   bool dispatching = false;
+  bool topology_dirty = true;  // a collider or body joined or left since the last full sync
 
   // Reads every transform into the world; `stepping` also hands over velocities, forces
-  // and move targets for the coming step.
-  void sync(bool stepping, float dt);
+  // and move targets for the coming step. True when colliders' places and shapes were
+  // looked at again (always when stepping).
+  bool sync(bool stepping, float dt);
   void sync_for_query();
   void drop(ColliderRec& r);
   void drop(BodyRec& b);

@@ -267,6 +267,7 @@ void PhysicsWorld::Impl::rebuild(BodyRec& b) {
 
 void PhysicsWorld::Impl::drop(ColliderRec& r) {
   if (r.dead) return;
+  topology_dirty = true;
   detach(r);
   r.dead = true;
   r.c->slot_ = nullptr;
@@ -283,6 +284,7 @@ void PhysicsWorld::Impl::drop(ColliderRec& r) {
 
 void PhysicsWorld::Impl::drop(BodyRec& b) {
   if (b.dead) return;
+  topology_dirty = true;
   b.dead = true;
   b.rb->slot_ = nullptr;
   if (b.body && b.body->isInWorld()) world.removeRigidBody(b.body.get());
@@ -308,15 +310,19 @@ void PhysicsWorld::Impl::drop(BodyRec& b) {
   }
 }
 
-void PhysicsWorld::Impl::sync(bool stepping, float dt) {
+bool PhysicsWorld::Impl::sync(bool stepping, float dt) {
   // Destroyed components count as gone at once, before their disable arrives.
   for (std::size_t i = bodies.size(); i-- > 0;)
     if (!bodies[i]->rb->is_active_and_enabled()) drop(*bodies[i]);
   for (std::size_t i = colliders.size(); i-- > 0;)
     if (!colliders[i]->c->is_active_and_enabled()) drop(*colliders[i]);
 
-  // Where each collider belongs, and its shape.
+  // Where each collider belongs, and its shape: at every step, and for a query only after
+  // something joined or left (editor values changed in between wait for the step).
+  const bool full = stepping || topology_dirty;
+  topology_dirty = false;
   for (auto& rp : colliders) {
+    if (!full) break;
     ColliderRec& r = *rp;
     const ShapeKey key = shape_key(*r.c);
     BodyRec* wanted = body_of(*r.c);
@@ -328,7 +334,7 @@ void PhysicsWorld::Impl::sync(bool stepping, float dt) {
   }
   for (auto& b : bodies) {
     Rigidbody& rb = *b->rb;
-    if (b->body && (rb.is_kinematic != b->kinematic || std::max(rb.mass, 1e-3f) != b->mass)) b->dirty = true;
+    if (full && b->body && (rb.is_kinematic != b->kinematic || std::max(rb.mass, 1e-3f) != b->mass)) b->dirty = true;
     if (b->dirty || !b->body) rebuild(*b);
   }
 
@@ -336,8 +342,11 @@ void PhysicsWorld::Impl::sync(bool stepping, float dt) {
   for (auto& rp : colliders) {
     ColliderRec& r = *rp;
     if (r.solo) {
-      r.solo->setWorldTransform(solo_pose(r));
-    } else if (r.in_compound && r.attached != nullptr && r.attached->compound) {
+      const btTransform pose = solo_pose(r);
+      if (pose == r.solo->getWorldTransform()) continue;
+      r.solo->setWorldTransform(pose);
+      if (!stepping) world.updateSingleAabb(r.solo.get());
+    } else if (full && r.in_compound && r.attached != nullptr && r.attached->compound) {
       const btTransform local = relative_pose(*r.c, r.attached->rb->object());
       if (!(local == r.child_local)) {
         r.child_local = local;
@@ -361,6 +370,7 @@ void PhysicsWorld::Impl::sync(bool stepping, float dt) {
       body.setInterpolationWorldTransform(pose);
       b.last_pos = pos;
       b.last_rot = rot;
+      if (!stepping) world.updateSingleAabb(&body);
     }
     if (!stepping) continue;
     if (rb.has_move_position_ || rb.has_move_rotation_) {
@@ -388,11 +398,11 @@ void PhysicsWorld::Impl::sync(bool stepping, float dt) {
     rb.force_ = rb.torque_ = rb.impulse_ = rb.angular_impulse_ = Vec3{};
     rb.accel_ = rb.angular_accel_ = rb.velocity_change_ = rb.angular_velocity_change_ = Vec3{};
   }
+  return full;
 }
 
 void PhysicsWorld::Impl::sync_for_query() {
-  sync(false, 0);
-  world.updateAabbs();
+  if (sync(false, 0)) world.updateAabbs();
 }
 
 void PhysicsWorld::Impl::write_back() {
@@ -518,6 +528,7 @@ void PhysicsWorld::add(Collider& c) {
   r->character = dynamic_cast<CharacterController*>(&c) != nullptr;
   c.slot_ = r.get();
   impl_->colliders.push_back(std::move(r));
+  impl_->topology_dirty = true;
 }
 
 void PhysicsWorld::remove(Collider& c) {
@@ -535,6 +546,7 @@ void PhysicsWorld::add(Rigidbody& rb) {
   b->seq = impl_->next_seq++;
   rb.slot_ = b.get();
   impl_->bodies.push_back(std::move(b));
+  impl_->topology_dirty = true;
 }
 
 void PhysicsWorld::remove(Rigidbody& rb) {
