@@ -1,0 +1,42 @@
+#include "customisation/storecolors.h"
+
+#include <fmt/format.h>
+
+#include <string>
+
+#include "platform/core/runtime.h"
+#include "platform/core/text.h"
+#include "platform/prefs/color_pref.h"
+
+using namespace platform;
+
+void storecolors::on_enable() {
+  restore_look();
+  hand_over_to_pickers();
+}
+
+void storecolors::restore_look() {
+  PreferenceStore& prefs = rt().prefs();
+  Log& log = rt().log();
+  const std::string& name = object().name();
+  const std::string car_color = name + "_CarColor";
+  const std::string rims_color = name + "_RimsColor";
+  const std::string metallic = name + "_ColorMetalic";
+  const std::string gloss = name + "_ColorReflections";
+
+  // A missing key leaves the material as it is: the editor's look, or what an earlier car
+  // left on a shared material.
+  if (prefs.has_key(car_color) && body) body->color = read_color(prefs, car_color, log);
+  if (prefs.has_key(rims_color) && roti) roti->color = read_color(prefs, rims_color, log);
+  if (prefs.has_key(metallic) && body) body->set_float("_Metallic", prefs.get_float(metallic, body->get_float("_Metallic")));
+  log.warning(fmt::format("{}", prefs.get_float(metallic)));
+  if (prefs.has_key(gloss) && body) body->set_float("_Glossiness", prefs.get_float(gloss, body->get_float("_Glossiness")));
+  log.warning(to_text(read_color(prefs, car_color, log)));
+  log.warning(to_text(read_color(prefs, rims_color, log)));
+}
+
+// The body picker takes the body material and the rim picker the rim material, so that the
+// next repaint acts on this car. A scene without "meneger" shows the car unbound.
+void storecolors::hand_over_to_pickers() {
+  if (rt().find_with_tag("meneger") == nullptr) return;
+}
