@@ -47,8 +47,8 @@ void OnlineVideoPlayer::seek(float fraction) {
 }
 
 std::string OnlineVideoPlayer::playlist_entry(int index) const {
-  if (index < 0 || index >= static_cast<int>(youtube_urls.size())) return {};
-  return youtube_urls[static_cast<std::size_t>(index)];
+  if (index < 0 || index >= static_cast<int>(playlist_urls.size())) return {};
+  return playlist_urls[static_cast<std::size_t>(index)];
 }
 
 void OnlineVideoPlayer::start_step() {
@@ -58,7 +58,7 @@ void OnlineVideoPlayer::start_step() {
 void OnlineVideoPlayer::next_step() {
   if (!custom_playlist) return;
   ++current_url_index;
-  if (current_url_index >= static_cast<int>(youtube_urls.size())) current_url_index = 0;
+  if (current_url_index >= static_cast<int>(playlist_urls.size())) current_url_index = 0;
   play(playlist_entry(current_url_index));
 }
 

@@ -15,14 +15,14 @@ class VideoPlayer;
 class OnlineVideoPlayer : public Component {
  public:
   // Editor values.
-  std::string video_url;                 // the link to play
-  bool auto_play = true;                 // play on start
+  std::string video_url;                   // the link to play
+  bool auto_play = true;                   // play on start
   bool custom_playlist = false;
-  int current_url_index = 0;             // the playlist position; starts at its editor value
-  std::vector<std::string> youtube_urls; // the editor playlist
-  Ref<VideoPlayer> video_player;         // the video output
-  Ref<VideoPlayer> audio_player;         // the separate audio output
-  bool progress_slider_dragging = false; // the user holds the progress slider
+  int current_url_index = 0;               // the playlist position; starts at its editor value
+  std::vector<std::string> playlist_urls;  // the editor playlist
+  Ref<VideoPlayer> video_player;           // the video output
+  Ref<VideoPlayer> audio_player;           // the separate audio output
+  bool progress_slider_dragging = false;   // the user holds the progress slider
 
   // Plays the current link (or resumes it).
   void play();

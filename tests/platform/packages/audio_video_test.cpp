@@ -85,7 +85,7 @@ struct Radio {
     player->audio_player = audio;
     player->video_url = "link-a";
     player->custom_playlist = playlist;
-    player->youtube_urls = {"p0", "p1", "p2"};
+    player->playlist_urls = {"p0", "p1", "p2"};
     player->current_url_index = 1;
   }
 };
