@@ -68,13 +68,13 @@ TEST_F(DriveOptions, PauseResumeRestartAndQuitSetTheTimeScaleFirst) {
   EXPECT_EQ(rt.time_scale(), 1.0f);
 
   handler().pause();
-  SceneObject* before = rt.find_path("Options");
+  const Ref<SceneObject> before = rt.find_path("Options");
   handler().restart_scene();
   EXPECT_EQ(rt.time_scale(), 1.0f);
   rt.step(kDt);
   EXPECT_EQ(rt.active_scene().build_index(), 4);
   EXPECT_NE(rt.find_path("Options"), nullptr);
-  EXPECT_FALSE(Ref<SceneObject>(before));  // a fresh copy of the map
+  EXPECT_FALSE(before);  // a fresh copy of the map
 
   trace.clear();
   handler().pause();
