@@ -212,6 +212,21 @@ INSTANTIATE_TEST_SUITE_P(
                s.frame("shell in");
              },
              {"-- shell in", "zone.enter shell", "shell.enter zone", "car.enter zone"}},
+        Case{"OnlyTheChildColliderInsideIsReported",
+             [](Scene& s) {
+               s.car->get<BoxCollider>()->set_enabled(false);
+               for (float z : {2.0f, -2.0f}) {
+                 auto& part = s.rt.create_object(z > 0 ? "front" : "rear", s.car);
+                 part.transform().set_local_position({0, 0, z});
+                 part.add<BoxCollider>(Vec3{1, 1, 1});
+               }
+               s.car->transform().set_position({0, 0, -2});
+               s.frame("front in");
+               s.car->transform().set_position({0, 0, 2});
+               s.frame("rear in");
+             },
+             {"-- front in", "zone.enter front", "car.enter zone", "-- rear in", "zone.exit front", "car.exit zone",
+              "zone.enter rear", "car.enter zone"}},
         Case{"CharacterControllerEntersAStaticTrigger",
              [](Scene& s) {
                auto& walker = s.rt.create_object("walker");
