@@ -1,0 +1,328 @@
+#include "garage/iconimage.h"
+
+#include <fmt/format.h>
+
+#include "garage/GameData.h"
+#include "platform/core/runtime.h"
+#include "platform/math/quat.h"
+#include "platform/vehicle/car_controller.h"
+#include "platform/vehicle/scene_manager.h"
+
+using namespace platform;
+
+platform::Ref<iconimage> iconimage::Instance;
+
+namespace {
+
+constexpr double kShopCloseDelay = 0.4;
+constexpr int kBoughtCounter = 5;
+
+// Owned from the first launch on: written every time the garage opens.
+constexpr std::pair<const char*, int> kStarterCars[] = {
+    {"Tico", 1}, {"e36", 5}, {"Daciapr", 5}, {"Politie", 5}, {"autobuz", 5}};
+
+void set_active(const Ref<SceneObject>& obj, bool on) {
+  if (SceneObject* o = obj.get()) o->set_active(on);
+}
+
+void set_text(const Ref<Label>& label, std::string text) {
+  if (Label* l = label.get()) l->text = std::move(text);
+}
+
+void show_on_bar(const Ref<ProgressBar>& bar, float value) {
+  if (ProgressBar* b = bar.get()) {
+    b->value = value;
+    b->refresh();
+  }
+}
+
+void set_bar_shown(const Ref<ProgressBar>& bar, bool on) {
+  if (ProgressBar* b = bar.get()) b->object().set_active(on);
+}
+
+}  // namespace
+
+// ---- Creation and every frame ----------------------------------------------------------
+
+void iconimage::on_wake() {
+  if (Instance && Instance.get() != this) {
+    rt().destroy(object());
+    return;
+  }
+  Instance = this;
+  PreferenceStore& prefs = rt().prefs();
+  for (const auto& [key, value] : kStarterCars) prefs.set_int(key, value);
+  LoadData();
+  const int p = FindGarageIndex(prefs.get_int("SpawnIndex", 0));
+  prefs.set_int("garageindex", p);
+  rt().log().info(fmt::format("{}GARAGE", p));
+  OpenGarage();
+  show_reflection();
+}
+
+void iconimage::on_start() {
+  if (Instance.get() == this) show_balance();
+}
+
+void iconimage::on_update() {
+  if (Instance.get() == this) show_balance();
+}
+
+void iconimage::show_balance() { set_text(misiunitext, fmt::format("{}", rt().prefs().get_int("misiuni", 0))); }
+
+void iconimage::show_reflection() {
+  if (SceneObject* r = reflection.get()) r->set_active(rt().prefs().get_string("ReflectionSwitch", "") == "true");
+}
+
+// ---- Lists ---------------------------------------------------------------------------------
+
+void iconimage::LoadData() {
+  lockedcars.clear();
+  unlockedcars.clear();
+  if (!gameData) {
+    rt().log().error("iconimage: no car catalogue");
+    return;
+  }
+  const PreferenceStore& prefs = rt().prefs();
+  for (std::size_t i = 0; i < gameData->vehiculs.size(); ++i) {
+    Vehicul& v = gameData->vehiculs[i];
+    if (!v.owned(prefs)) {
+      lockedcars.push_back(static_cast<int>(i));
+    } else {
+      v.unloked = true;
+      unlockedcars.push_back(static_cast<int>(i));
+    }
+  }
+}
+
+int iconimage::FindGarageIndex(int realindex) const {
+  for (std::size_t i = 0; i < unlockedcars.size(); ++i)
+    if (unlockedcars[i] == realindex) return static_cast<int>(i);
+  return 0;
+}
+
+int iconimage::car_at(const std::vector<int>& list, int pos, std::string_view list_name, std::string_view step) {
+  if (pos < 0 || static_cast<std::size_t>(pos) >= list.size()) {
+    rt().log().error(fmt::format("{}: position {} is outside the {} ({} cars)", step, pos, list_name, list.size()));
+    return -1;
+  }
+  return list[static_cast<std::size_t>(pos)];
+}
+
+const Vehicul* iconimage::record(int n) const { return gameData ? gameData->at(n) : nullptr; }
+
+// ---- The car on show -------------------------------------------------------------------------
+
+bool iconimage::show_car(int n) {
+  const Vehicul* v = record(n);
+  if (v == nullptr || !v->masina) {
+    rt().log().error(fmt::format("iconimage: catalogue number {} has no car model to show", n));
+    return false;
+  }
+  if (SceneObject* old = lastcar.get()) rt().destroy(*old);
+  const Vec3 at = carSpawnposition ? carSpawnposition->transform().position() : Vec3{};
+  lastcar = rt().instantiate(v->masina, at, Quat::identity());
+  shown_ = n;
+  return true;
+}
+
+void iconimage::refresh_bars(bool shop) {
+  VehicleSceneManager* manager = VehicleSceneManager::find(rt());
+  CarController* car = manager != nullptr ? manager->active_player_vehicle.get() : nullptr;
+  if (car == nullptr) return;
+  show_on_bar(shop ? speed2 : speed, car->top_speed);
+  show_on_bar(shop ? accel2 : accel, car->engine_torque);
+  show_on_bar(shop ? hp2 : hp, (car->engine_torque / 50.0f + car->top_speed / 10.0f) * 8.0f);
+}
+
+void iconimage::refresh_bars_when_registered(bool shop) {
+  if (bars_routine_) stop_routine(bars_routine_);
+  bars_routine_ = start_routine(RefreshAfterRegistration(shop));
+}
+
+Routine iconimage::RefreshAfterRegistration(bool shop) {
+  // The preview's spawned event was queued first, so its registration is over by now.
+  co_await end_of_frame();
+  bars_routine_ = {};
+  SceneObject* car = lastcar.get();
+  VehicleSceneManager* manager = VehicleSceneManager::find(rt());
+  if (car == nullptr || manager == nullptr) co_return;
+  if (manager->active_player_vehicle.get() == car->get<CarController>()) refresh_bars(shop);
+}
+
+void iconimage::UpdateCarSpecCustomize() { refresh_bars(false); }
+
+void iconimage::UpdateCarSpecSop() { refresh_bars(true); }
+
+void iconimage::SetSpecsModeCustomize(bool mode) {
+  set_bar_shown(hp, mode);
+  set_bar_shown(accel, mode);
+  set_bar_shown(speed, mode);
+}
+
+void iconimage::DezactivateAllUI() {
+  for (const auto& o : allmenuUI) set_active(o, false);
+}
+
+void iconimage::ActivateAllUI() {
+  for (const auto& o : allmenuUI) set_active(o, true);
+}
+
+// ---- Garage ----------------------------------------------------------------------------------
+
+void iconimage::OpenGarage() {
+  const int stored = rt().prefs().get_int("garageindex", 0);
+  const int n = car_at(unlockedcars, stored, "owned cars", "OpenGarage");
+  if (n < 0) return;
+  garageIdex = stored;
+  const bool shown = show_car(n);
+  rt().prefs().set_int("SpawnIndex", n);
+  show_reflection();
+  if (shown) refresh_bars_when_registered(false);
+}
+
+void iconimage::NextGarage() {
+  if (car_at(unlockedcars, garageIdex, "owned cars", "NextGarage") < 0) return;
+  bool shown = false;
+  if (static_cast<std::size_t>(garageIdex) + 1 < unlockedcars.size()) {
+    ++garageIdex;
+    shown = show_car(unlockedcars[static_cast<std::size_t>(garageIdex)]);
+  }
+  rt().prefs().set_int("garageindex", garageIdex);
+  rt().prefs().set_int("SpawnIndex", unlockedcars[static_cast<std::size_t>(garageIdex)]);
+  if (shown)
+    refresh_bars_when_registered(false);
+  else
+    refresh_bars(false);
+}
+
+void iconimage::PrevieusGarage() {
+  if (car_at(unlockedcars, garageIdex, "owned cars", "PrevieusGarage") < 0) return;
+  bool shown = false;
+  if (garageIdex > 0) {
+    --garageIdex;
+    shown = show_car(unlockedcars[static_cast<std::size_t>(garageIdex)]);
+  }
+  rt().prefs().set_int("garageindex", garageIdex);
+  rt().prefs().set_int("SpawnIndex", unlockedcars[static_cast<std::size_t>(garageIdex)]);
+  if (shown)
+    refresh_bars_when_registered(false);
+  else
+    refresh_bars(false);
+}
+
+// ---- Shop ------------------------------------------------------------------------------------
+
+void iconimage::OpenShop() {
+  if (lockedcars.empty()) {
+    rt().log().info("All_Cars_Unlocked");
+    set_bar_shown(hp2, false);
+    set_bar_shown(accel2, false);
+    set_bar_shown(speed2, false);
+    set_active(allCarsUnlocked, true);
+  } else {
+    const int n = car_at(lockedcars, shopindex, "locked cars", "OpenShop");
+    if (n < 0) return;
+    if (show_car(n)) refresh_bars_when_registered(true);
+    SetAcizitonButton();
+  }
+  DezactivateAllUI();
+}
+
+void iconimage::NextShop() {
+  // An empty shop is the normal state once every car is unlocked: nothing to step through.
+  if (lockedcars.empty() || car_at(lockedcars, shopindex, "locked cars", "NextShop") < 0) return;
+  if (static_cast<std::size_t>(shopindex) + 1 >= lockedcars.size()) return;
+  ++shopindex;
+  if (show_car(lockedcars[static_cast<std::size_t>(shopindex)])) refresh_bars_when_registered(true);
+  SetAcizitonButton();
+}
+
+void iconimage::PrevieousShop() {
+  if (lockedcars.empty() || car_at(lockedcars, shopindex, "locked cars", "PrevieousShop") < 0) return;
+  if (shopindex <= 0) return;
+  --shopindex;
+  if (show_car(lockedcars[static_cast<std::size_t>(shopindex)])) refresh_bars_when_registered(true);
+  SetAcizitonButton();
+}
+
+void iconimage::DezactivateAll_acizitionButtons() {
+  set_active(purchasetrophee, false);
+  set_active(findcaronmap, false);
+  set_active(unlokwithads, false);
+}
+
+void iconimage::SetAcizitonButton() {
+  const Vehicul* v = record(car_at(lockedcars, shopindex, "locked cars", "SetAcizitonButton"));
+  if (v == nullptr) return;
+  // In this order, so that a car with both flags offers the videos.
+  if (v->findonmap) {
+    DezactivateAll_acizitionButtons();
+    set_active(findcaronmap, true);
+  }
+  if (v->unlockwithads) {
+    DezactivateAll_acizitionButtons();
+    set_active(unlokwithads, true);
+    set_text(numarreclame,
+             fmt::format("click to watch {} ads and unlock", v->UnlockPrice - v->unlock_counter(rt().prefs())));
+  }
+  if (!v->findonmap && !v->unlockwithads) {
+    DezactivateAll_acizitionButtons();
+    set_active(purchasetrophee, true);
+    set_text(pret, fmt::format("{}", v->price));
+  }
+}
+
+void iconimage::CumparaBtn() {
+  const Vehicul* v = record(car_at(lockedcars, shopindex, "locked cars", "CumparaBtn"));
+  if (v == nullptr) return;
+  if (rt().prefs().get_int("misiuni", 0) < v->price) {
+    rt().log().info("numerge");
+    on_noEnoughtTrophees.invoke();
+  } else {
+    rt().log().info("mergecumparat");
+    on_canbepurchased.invoke();
+  }
+}
+
+void iconimage::AcceptCumparare() {
+  // Everything is tested again here: a second confirm, or a balance or list that changed
+  // since the buy button, must not charge for a car the player did not choose.
+  const int n = car_at(lockedcars, shopindex, "locked cars", "AcceptCumparare");
+  const Vehicul* v = record(n);
+  if (v == nullptr) return;
+  PreferenceStore& prefs = rt().prefs();
+  const bool on_show = n == shown_ && lastcar;
+  if (!on_show || v->findonmap || v->unlockwithads || v->owned(prefs)) {
+    rt().log().warning(fmt::format("AcceptCumparare: {} is not a car for sale on show", v->CarSaveName));
+    return;
+  }
+  const int trophies = prefs.get_int("misiuni", 0);
+  if (trophies < v->price) {
+    rt().log().info("numerge");
+    on_noEnoughtTrophees.invoke();
+    return;
+  }
+  prefs.set_int("misiuni", trophies - v->price);
+  prefs.set_int(v->CarSaveName, kBoughtCounter);
+  prefs.set_int("SpawnIndex", n);
+  LoadData();
+  start_routine(DezactivateShop());
+  on_purchaseaccepted.invoke();
+  shopindex = 0;
+}
+
+void iconimage::UnlockCarWithAds() {
+  const int n = car_at(lockedcars, shopindex, "locked cars", "UnlockCarWithAds");
+  if (n < 0) return;
+  rt().prefs().set_int("SpawnIndex", n);
+  LoadData();
+  shopindex = 0;
+  start_routine(DezactivateShop());
+}
+
+Routine iconimage::DezactivateShop() {
+  co_await wait_seconds(kShopCloseDelay);
+  ActivateAllUI();
+  set_active(shoppanel, false);
+}

@@ -1,0 +1,94 @@
+#pragma once
+// The garage and the shop of the menu scene. The catalogue is split into owned and locked
+// cars by their unlock counters; one car at a time stands at the spot as an inert preview.
+// The garage steps through the owned cars and records the car to drive in "SpawnIndex"; the
+// shop steps through the locked cars, each with its one way of being unlocked.
+//
+// Positions in the lists and stored numbers are checked before use: one that names nothing
+// leaves the step undone with an error line, so a shortened list or a bad stored value never
+// shows, sells or records a wrong car.
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/event.h"
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/pack/progress_bar.h"
+
+class GameData;
+struct Vehicul;
+
+class iconimage : public platform::Component {
+ public:
+  static platform::Ref<iconimage> Instance;
+
+  std::shared_ptr<GameData> gameData;
+  platform::Ref<platform::SceneObject> carSpawnposition;  // previews stand at its position
+  platform::Ref<platform::SceneObject> reflection;
+  platform::Ref<platform::ProgressBar> hp, accel, speed;     // garage: power, torque, top speed
+  platform::Ref<platform::ProgressBar> hp2, accel2, speed2;  // shop
+  platform::Ref<platform::Label> pret;
+  platform::Ref<platform::Label> misiunitext;
+  platform::Ref<platform::SceneObject> purchasetrophee;
+  platform::Ref<platform::SceneObject> findcaronmap;
+  platform::Ref<platform::SceneObject> unlokwithads;
+  platform::Ref<platform::SceneObject> allCarsUnlocked;
+  platform::Ref<platform::Label> numarreclame;
+  platform::Ref<platform::SceneObject> shoppanel;
+  std::vector<platform::Ref<platform::SceneObject>> allmenuUI;
+  std::vector<int> lockedcars;    // catalogue numbers, in catalogue order
+  std::vector<int> unlockedcars;
+  int garageIdex = 0;             // position in unlockedcars of the garage's car
+  int shopindex = 0;              // position in lockedcars of the shop's car
+  platform::Ref<platform::SceneObject> lastcar;
+  platform::Event<> on_noEnoughtTrophees;
+  platform::Event<> on_purchaseaccepted;
+  platform::Event<> on_canbepurchased;
+
+  void LoadData();
+  void UnlockCarWithAds();
+  void UpdateCarSpecCustomize();
+  void UpdateCarSpecSop();
+
+  void OpenGarage();
+  void NextGarage();
+  void PrevieusGarage();
+  void OpenShop();
+  void NextShop();
+  void PrevieousShop();
+  void CumparaBtn();
+  void AcceptCumparare();
+  void SetSpecsModeCustomize(bool mode);
+  void DezactivateAllUI();
+  void ActivateAllUI();
+
+ protected:
+  void on_wake() override;
+  void on_start() override;
+  void on_update() override;
+
+ private:
+  int FindGarageIndex(int realindex) const;
+  void SetAcizitonButton();
+  void DezactivateAll_acizitionButtons();
+  platform::Routine DezactivateShop();
+
+  // The catalogue number at `pos` of `list`, or -1 with an error line naming `step`.
+  int car_at(const std::vector<int>& list, int pos, std::string_view list_name, std::string_view step);
+  const Vehicul* record(int n) const;
+  bool show_car(int n);
+  void show_reflection();
+  void show_balance();
+  void refresh_bars(bool shop);
+  // The bars follow a new preview once the vehicle scene manager has registered it, at the
+  // end of the frame in which it was made.
+  void refresh_bars_when_registered(bool shop);
+  platform::Routine RefreshAfterRegistration(bool shop);
+
+  int shown_ = -1;  // catalogue number of the preview on show
+  platform::RoutineHandle bars_routine_;
+};
