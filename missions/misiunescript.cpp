@@ -1,5 +1,6 @@
 #include "missions/misiunescript.h"
 
+#include "customisation/storecolors.h"
 #include "driving/uihandle.h"
 #include "missions/WAIPOINT.h"
 #include "missions/checpointsystem.h"
@@ -21,6 +22,12 @@ void stop(SceneObject& car) {
     body->set_velocity(Vec3::zero());
     body->set_angular_velocity(Vec3::zero());
   }
+}
+
+// The cargo a car carries itself, when its look component says it has one.
+storecolors* own_load(SceneObject* car) {
+  storecolors* look = car != nullptr ? car->get<storecolors>() : nullptr;
+  return look != nullptr && look->Containload ? look : nullptr;
 }
 
 checpointsystem* checkpoints_of(const Ref<SceneObject>& container) {
@@ -90,7 +97,9 @@ void misiunescript::StartM() {
   show(closemisiunbutton, true);
   if (teleport) Teleport();
   if (areremorca) {
-    if (remorca && pozitieremorca) {
+    if (storecolors* look = own_load(player_car())) {
+      show(look->load, true);
+    } else if (remorca && pozitieremorca) {
       const Transform& at = pozitieremorca->transform();
       rem = &rt().instantiate(remorca, at.position(), at.rotation());
     }
@@ -135,7 +144,9 @@ void misiunescript::SetNormal() {
   }
   if (canrestart) show(retartmisbuton, false);
   if (areremorca) {
-    if (SceneObject* trailer = rem.get()) {
+    if (storecolors* look = own_load(player_car())) {
+      show(look->load, false);
+    } else if (SceneObject* trailer = rem.get()) {
       rt().destroy(*trailer, 1);
       rem.reset();
     }
