@@ -192,8 +192,9 @@ void CarController::drive(float dt) {
 
   // Ground under the wheels.
   const float h = ride_height();
-  float travel = 0;
-  for (const Wheel* w : wheels()) travel = std::max(travel, w->suspension_distance);
+  float travel = std::max({front_left_wheel.suspension_distance, front_right_wheel.suspension_distance,
+                           rear_left_wheel.suspension_distance, rear_right_wheel.suspension_distance});
+  for (const Wheel& w : extra_rear_wheels) travel = std::max(travel, w.suspension_distance);
   const float dist = ground_distance(h + travel + kGroundReachSlack);
   grounded_ = dist >= 0 && dist <= h + travel + kGroundReachSlack;
 

@@ -18,8 +18,11 @@
 // past it; brake (the axis below 0 plus the brake pedal) slows it to a stop; steering (the
 // "Horizontal" axis plus the steer buttons) turns it by up to the steer angle. With no fuel
 // input, the engine off or control off, nothing drives it; without control it is held by the
-// handbrake. It rides at its wheels' height over what a downward ray finds (no contact, so no
-// friction with the ground), keeps upright, and falls under gravity when nothing is below.
+// handbrake. It rides at its wheels' height (radius + travel × (1 − target position), the mean
+// of the four wheels) over what a ray down from just above its origin finds, ignoring its own
+// colliders; build the body's colliders clear of the ground, so that nothing rubs. It keeps
+// upright, the tyres take sideways speed away at the behaviour preset's grip, and it falls
+// under gravity when nothing is below. There is no reverse gear.
 #include <string_view>
 #include <vector>
 

@@ -9,12 +9,16 @@
 namespace platform {
 
 class CarController;
+class Renderer;
 class SceneObject;
 
 class Exhaust : public Component {
  public:
-  Ref<SceneObject> flame;  // the flame renderer's object; the game sets its material
+  Ref<SceneObject> flame;  // the flame's object (a child, not the exhaust's own object)
   bool flame_preview = false;
+
+  // The flame's renderer, whose material the game sets; null without one.
+  Renderer* flame_renderer() const;
 
   CarController* car() const { return car_.get(); }
   bool flame_shown() const;

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "platform/render/environment.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/widget.h"
 #include "platform/vehicle/dashboard.h"
@@ -299,6 +300,9 @@ TEST(ExhaustTest, TheGamesStepRunsBeforeTheStartUpAndTheFlameFollowsTheCar) {
   SceneObject& pipe = rt.create_object("Exhaust", &car.object());
   auto& ex = pipe.add<StartRecorder>();
   ex.flame = &rt.create_object("Flame", &pipe);
+  EXPECT_EQ(ex.flame_renderer(), nullptr);
+  Renderer& flame_renderer = ex.flame->add<Renderer>();
+  EXPECT_EQ(ex.flame_renderer(), &flame_renderer);
   rt.step(kDt);
   EXPECT_FALSE(ex.had_car_before);
   EXPECT_EQ(ex.car(), &car);
