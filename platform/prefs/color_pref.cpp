@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -12,6 +13,8 @@
 namespace platform {
 
 namespace {
+
+constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
 
 void put_float(unsigned char* out, float v) {
   std::uint32_t bits;
@@ -46,8 +49,10 @@ Color decode_color(std::string_view text, std::string_view key, Log& log) {
   const char* end = nullptr;
   const int rc = sodium_base642bin(bytes.data(), bytes.size(), text.data(), text.size(), nullptr, &len, &end,
                                    sodium_base64_VARIANT_ORIGINAL);
-  // Text that is not Base64 is as damaged as a value of the wrong size.
-  if (rc != 0 || end != text.data() + text.size()) len = 0;
+  // Text that is not Base64 is as damaged as a value of the wrong size. The decoder takes some
+  // bytes outside the alphabet (those from 0x80 up) for letters, so the alphabet is checked here.
+  if (rc != 0 || end != text.data() + text.size() || text.find_first_not_of(kAlphabet) != std::string_view::npos)
+    len = 0;
   if (len == 0 || (len - 1) % 4 != 0) {
     log.error("Corrupt preference file for " + std::string(key));
     return {0, 0, 0, 0};

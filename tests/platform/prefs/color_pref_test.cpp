@@ -52,6 +52,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "Tico(Clone)_CarColor is not a Float array"},
         StoredText{"NotBase64", "not base64 at all!!", {0, 0, 0, 0},
                    "Corrupt preference file for Tico(Clone)_CarColor"},
+        // Found by fuzzing: the Base64 decoder on its own reads bytes from 0x80 up as letters.
+        StoredText{"HighByteInFiveFloats", "AAAAgD8AAAA/AAAA\xd7" "AAAgD8AAIA/", {0, 0, 0, 0},
+                   "Corrupt preference file for Tico(Clone)_CarColor"},
+        StoredText{"Utf8InOpaqueRed", "AAAA\xc3\xa9" "8AAAAAAAAAAAAAgD8=", {0, 0, 0, 0},
+                   "Corrupt preference file for Tico(Clone)_CarColor"},
+        StoredText{"NonZeroPaddingBits", "AAAAgD8AAAAAAAAAAAAAgD9=", {0, 0, 0, 0},
+                   "Corrupt preference file for Tico(Clone)_CarColor"},
+        StoredText{"MissingPadding", "AAAAgD8AAAAAAAAAAAAAgD8", {0, 0, 0, 0},
+                   "Corrupt preference file for Tico(Clone)_CarColor"},
         StoredText{"StoredAsInt", nullptr, {0, 0, 0, 0}, "Corrupt preference file for Tico(Clone)_CarColor"}),
     [](const ::testing::TestParamInfo<StoredText>& info) { return std::string(info.param.name); });
 
