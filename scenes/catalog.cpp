@@ -2,6 +2,7 @@
 
 #include "customisation/CarTuningRecord.h"
 #include "platform/core/runtime.h"
+#include "scenes/map_scene.h"
 #include "scenes/scenes.h"
 
 namespace scenes {
@@ -10,6 +11,7 @@ void register_all(platform::Runtime& rt) {
   install_tuning_record(rt);
   rt.register_scene(kIntroScene, "Intro", build_intro);
   rt.register_scene(kMenuScene, "Menu", build_menu);
+  register_maps(rt);
 }
 
 }  // namespace scenes

@@ -1,0 +1,31 @@
+// Builds 2..6, the map scenes "Map1".."Map5": the shared skeleton, then each subsystem's part.
+#include <string>
+
+#include "platform/core/runtime.h"
+#include "platform/ui/widget.h"
+#include "scenes/map_scene.h"
+#include "scenes/scene_util.h"
+
+using namespace platform;
+
+namespace scenes {
+
+void build_map(Runtime& rt, int map) {
+  MapScene scene;
+  scene.rt = &rt;
+  scene.map = map;
+  scene.build_index = map + 1;
+  scene.meneger = &object(rt, "meneger");
+  scene.meneger->set_tag("meneger");
+  scene.canvas = &object(rt, "Canvas");
+  scene.canvas->add<Canvas>();
+  scene.world = &object(rt, "World");
+  add_map_driving(scene);
+}
+
+void register_maps(Runtime& rt) {
+  for (int map = 1; map <= kMapCount; ++map)
+    rt.register_scene(kFirstMapScene + map - 1, "Map" + std::to_string(map), [map](Runtime& r) { build_map(r, map); });
+}
+
+}  // namespace scenes
