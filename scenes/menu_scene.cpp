@@ -17,6 +17,7 @@ void build_menu(Runtime& rt) {
   menu.canvas->add<Canvas>();
   menu.main_menu = &object(rt, "MainMenu", menu.canvas);
   add_menu_frontend(menu);
+  add_menu_garage(menu);
 }
 
 }  // namespace scenes

@@ -16,5 +16,7 @@ struct MenuScene {
 
 // The front end's part: the play and direct-map buttons, the loading screen, menulogic.
 void add_menu_frontend(MenuScene& menu);
+// The garage and shop: the showroom and its preview, their panels, the balance, the older car list.
+void add_menu_garage(MenuScene& menu);
 
 }  // namespace scenes
