@@ -26,6 +26,8 @@ class FrameProbe : public Component {
 TEST_F(Driving, TheSceneOpensFirstThenTheCarArrivesThenItIsRegisteredAtTheEndOfItsFrame) {
   rt.prefs().set_int("restartmis", 1);
   rt.log().set_sink([this](const LogLine& l) {
+    // Ours, and any error; the other subsystems of the map have their own lines.
+    if (l.text != "carloaded" && l.text != "True" && l.text != "False" && l.level != LogLevel::Error) return;
     std::string e = fmt::format("{} f{}", l.text, rt.frame_count());
     if (l.text == "carloaded")
       e += fmt::format(" opened={}", rt.prefs().get_int("restartmis") == 0 &&
