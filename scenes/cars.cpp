@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "customisation/storecolors.h"
 #include "driving/GameCarController.h"
 #include "platform/core/runtime.h"
 #include "platform/physics/collider.h"
@@ -78,6 +79,11 @@ TemplateRef make_car(const CarModel& m, MaterialRef body_paint, MaterialRef rims
       car.brake_torque = m.power->brake_torque;
     }
     car.wheelbase = m.size.z * 0.6f;
+
+    // The saved paint and rims come back whenever the car is enabled; a radio, no own cargo.
+    storecolors& look = root.add<storecolors>();
+    look.body = body_paint;
+    look.roti = rims;
 
     SceneObject& wheels = child(root, "Wheels");
     const float half_track = m.size.x * 0.5f - 0.1f;
