@@ -35,8 +35,9 @@ void storecolors::restore_look() {
   log.warning(to_text(read_color(prefs, rims_color, log)));
 }
 
-// The body picker takes the body material and the rim picker the rim material, so that the
-// next repaint acts on this car. A scene without "meneger" shows the car unbound.
+// Binds the paint and rim pickers on "meneger" to this car, body first, so that the next
+// repaint acts on it. No picker is part of the game yet, so only the look-up is made; a scene
+// without "meneger", or a "meneger" without the pickers, leaves the car unbound.
 void storecolors::hand_over_to_pickers() {
   if (rt().find_with_tag("meneger") == nullptr) return;
 }
