@@ -3,6 +3,7 @@
 
 #include "platform/core/runtime.h"
 #include "platform/ui/widget.h"
+#include "scenes/map_missions.h"
 #include "scenes/map_scene.h"
 #include "scenes/scene_util.h"
 
@@ -21,6 +22,7 @@ void build_map(Runtime& rt, int map) {
   scene.canvas->add<Canvas>();
   scene.world = &object(rt, "World");
   add_map_driving(scene);
+  add_map_missions(scene);
 }
 
 void register_maps(Runtime& rt) {
