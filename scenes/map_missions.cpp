@@ -45,7 +45,7 @@ struct Pose {
   float yaw = 0;  // degrees
 };
 
-struct MissionSpec {
+struct MissionLayout {
   const char* name;
   const char* title;
   Vec3 start;
@@ -60,8 +60,8 @@ struct MissionSpec {
 };
 
 // Trigger centres sit 1 m up, so the 4 m volumes reach from below the ground to above a bus.
-const std::vector<MissionSpec>& missions_of(int map) {
-  static const std::vector<std::vector<MissionSpec>> all = {
+const std::vector<MissionLayout>& missions_of(int map) {
+  static const std::vector<std::vector<MissionLayout>> all = {
       {
           {"M1", "Drive through the checkpoints", {0, 1, 40}, {{0, 0.45f, 45}, 0}, {{0, 0.45f, 30}, 0},
            {{0, 1, 120}, {60, 1, 260}}, 10, false, true, false},
@@ -77,7 +77,7 @@ const std::vector<MissionSpec>& missions_of(int map) {
       {{"M1", "Drive through the checkpoints", {5, 1, 35}, {{5, 0.45f, 40}, 0}, {{5, 0.45f, 25}, 0},
         {{5, 1, 120}, {-60, 1, 260}}, 10, false, true, false}},
   };
-  static const std::vector<MissionSpec> none;
+  static const std::vector<MissionLayout> none;
   return map >= 1 && map <= static_cast<int>(all.size()) ? all[static_cast<std::size_t>(map - 1)] : none;
 }
 
@@ -137,13 +137,13 @@ struct Shared {
   Text* title = nullptr;
 };
 
-misiunescript& add_mission(MapScene& map, const Shared& shared, const MissionSpec& spec) {
+misiunescript& add_mission(MapScene& map, const Shared& shared, const MissionLayout& layout) {
   Runtime& rt = *map.rt;
-  SceneObject& root = object(rt, spec.name, shared.group_world);
-  SceneObject& ui = object(rt, spec.name, shared.group_ui);
+  SceneObject& root = object(rt, layout.name, shared.group_world);
+  SceneObject& ui = object(rt, layout.name, shared.group_ui);
 
   SceneObject& offer = object(rt, "Offer", &ui);
-  label(rt, "Text", offer, spec.title);
+  label(rt, "Text", offer, layout.title);
   Button& start_button = button(rt, "Start", offer);
   UI_BIND(start_button.on_click, *map.manager, uihandle, Start_Mision);
   closes(start_button, offer);
@@ -155,27 +155,27 @@ misiunescript& add_mission(MapScene& map, const Shared& shared, const MissionSpe
   label(rt, "Reward", win, "");
   closes(button(rt, "Ok", win), win);
 
-  SceneObject& start = placed(rt, "Start", root, {spec.start});
+  SceneObject& start = placed(rt, "Start", root, {layout.start});
   start.add<BoxCollider>(kStartSize).is_trigger = true;
-  SceneObject& teleport_to = placed(rt, "TeleportPoint", root, spec.teleport_to);
-  SceneObject& back_to = placed(rt, "BackPoint", root, spec.back_to);
+  SceneObject& teleport_to = placed(rt, "TeleportPoint", root, layout.teleport_to);
+  SceneObject& back_to = placed(rt, "BackPoint", root, layout.back_to);
 
   SceneObject& container = object(rt, "Checkpoints", &root);
   checpointsystem& list = container.add<checpointsystem>();
   list.misiunemama = start;
   list.waipoint = shared.waypoint;
-  const std::size_t n = spec.checkpoints.size();
+  const std::size_t n = layout.checkpoints.size();
   for (std::size_t k = 0; k < n; ++k) {
-    SceneObject& point = placed(rt, "c" + std::to_string(k), container, {spec.checkpoints[k]});
+    SceneObject& point = placed(rt, "c" + std::to_string(k), container, {layout.checkpoints[k]});
     point.add<BoxCollider>(kCheckpointSize).is_trigger = true;
     checpointriger& rig = point.add<checpointriger>();
     // A trailer mission's first checkpoint is at the trailer: the hook takes it from there.
-    rig.urmeazaremorca = spec.trailer && k == 0;
+    rig.urmeazaremorca = layout.trailer && k == 0;
     if (k + 1 == n) {
       rig.isEndcheckpoint = true;
-      rig.reward = spec.reward;
+      rig.reward = layout.reward;
       rig.winpanel = win;
-      rig.areremorca = spec.trailer;
+      rig.areremorca = layout.trailer;
     }
     list.checkpoints.emplace_back(point);
   }
@@ -185,17 +185,17 @@ misiunescript& add_mission(MapScene& map, const Shared& shared, const MissionSpe
   mis.camera = map.camera;
   mis.waipoint = shared.waypoint;
   mis.askpermisionUI = offer;
-  mis.areremorca = spec.trailer;
-  if (spec.trailer) {
+  mis.areremorca = layout.trailer;
+  if (layout.trailer) {
     mis.remorca = trailer_template();
-    mis.pozitieremorca = placed(rt, "TrailerPoint", root, spec.trailer_at);
+    mis.pozitieremorca = placed(rt, "TrailerPoint", root, layout.trailer_at);
   }
   mis.Gameneneger = map.meneger;
-  mis.textstart = spec.title;
+  mis.textstart = layout.title;
   mis.closemisiunbutton = close;
   mis.teleportposition = teleport_to;
-  mis.teleport = spec.teleport;
-  mis.canrestart = spec.canrestart;
+  mis.teleport = layout.teleport;
+  mis.canrestart = layout.canrestart;
   mis.retartmisbuton = restart;
   mis.backpos = back_to;
   return mis;
@@ -204,8 +204,8 @@ misiunescript& add_mission(MapScene& map, const Shared& shared, const MissionSpe
 }  // namespace
 
 void add_map_missions(MapScene& map) {
-  const std::vector<MissionSpec>& specs = missions_of(map.map);
-  if (specs.empty() || map.manager == nullptr || map.camera == nullptr) return;
+  const std::vector<MissionLayout>& layouts = missions_of(map.map);
+  if (layouts.empty() || map.manager == nullptr || map.camera == nullptr) return;
   Runtime& rt = *map.rt;
 
   Shared shared;
@@ -231,7 +231,7 @@ void add_map_missions(MapScene& map) {
   manager.textmisiune = *shared.title;
 
   std::vector<misiunescript*> placed_missions;
-  for (const MissionSpec& spec : specs) placed_missions.push_back(&add_mission(map, shared, spec));
+  for (const MissionLayout& layout : layouts) placed_missions.push_back(&add_mission(map, shared, layout));
   // Each mission hides every start object of the map while it runs, its own among them.
   for (misiunescript* mis : placed_missions)
     for (misiunescript* other : placed_missions) mis->misiuni.emplace_back(other->object());
