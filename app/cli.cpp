@@ -3,13 +3,16 @@
 #include <cstdint>
 #include <fstream>
 #include <istream>
+#include <memory>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "app/game.h"
 #include "app/prefs_command.h"
@@ -74,27 +77,44 @@ bool game_options(const Options& o, GameOptions& g, std::ostream& err) {
   return true;
 }
 
-int play(const Options& o, const std::string& script, std::istream& in, std::ostream& out, std::ostream& err,
-         bool in_is_terminal) {
+int play(const Options& o, const std::string& script, bool echo, std::istream& in, std::ostream& out,
+         std::ostream& err, bool in_is_terminal) {
   GameOptions g;
   if (!game_options(o, g, err)) return 1;
   const bool from_input = script.empty() || script == "-";
   // A script file is checked whole before the game boots, so a typo runs nothing.
   std::vector<ScriptLine> lines;
+  std::vector<std::string> raw;  // the file's own lines, for the echo of its comments
   if (!from_input) {
     std::ifstream file(script);
     if (!file) {
       err << fmt::format("cannot read the script {}\n", script);
       return 1;
     }
+    for (std::string text; std::getline(file, text);) raw.push_back(text);
+    std::istringstream text(fmt::format("{}", fmt::join(raw, "\n")));
     std::string problem;
-    if (!parse_script(file, lines, problem)) {
+    if (!parse_script(text, lines, problem)) {
       err << problem << "\n";
       return 1;
     }
   }
   Game game(g, out);
   ScriptRunner runner(game.rt(), out, o.fps);
+  if (echo) {
+    // Each line with the game time, after the comment lines that lead up to it.
+    auto shown = std::make_shared<std::size_t>(0);
+    runner.set_echo([&out, &raw, &game, shown](const ScriptLine& line) {
+      const auto upto = std::min(raw.size(), static_cast<std::size_t>(line.number > 0 ? line.number - 1 : 0));
+      for (; *shown < upto; ++*shown) {
+        const std::string& t = raw[*shown];
+        const auto first = t.find_first_not_of(" \t");
+        if (first != std::string::npos && t[first] == '#') out << t.substr(first) << "\n";
+      }
+      *shown = std::max(*shown, upto + 1);
+      out << fmt::format("[{:.3f}] > {}\n", game.rt().time(), line.source) << std::flush;
+    });
+  }
   const int status = from_input ? runner.run_lines(in, err, in_is_terminal) : runner.run_all(lines, err);
   runner.finish();
   return status;
@@ -138,6 +158,8 @@ int run_cli(int argc, const char* const* argv, std::istream& in, std::ostream& o
   CLI::App* play_cmd = app.add_subcommand("play", "Runs a play script, then quits the game");
   play_cmd->add_option("script", script, "The script file, or - (the default) for standard input")
       ->type_name("SCRIPT|-");
+  bool echo = false;
+  play_cmd->add_flag("--echo", echo, "Prints each line, with the game time, before running it");
   play_cmd->footer(kScriptLines);
 
   CLI::App* prefs_cmd = app.add_subcommand("prefs", "Reads and changes the preference store");
@@ -167,7 +189,7 @@ int run_cli(int argc, const char* const* argv, std::istream& in, std::ostream& o
     return app.exit(e, out, err);
   }
 
-  if (*play_cmd) return play(o, script, in, out, err, in_is_terminal);
+  if (*play_cmd) return play(o, script, echo, in, out, err, in_is_terminal);
   if (*tree_cmd) return tree(o, after, out, err);
 
   GameOptions g;

@@ -342,6 +342,7 @@ SceneObject* ScriptRunner::object_at(std::string_view path, std::string& problem
 std::string ScriptRunner::run(const ScriptLine& line) {
   if (rt_->quit_requested()) quit_ = true;  // the game may have quit inside the last line
   if (quit_ && line.verb != "quit") return "the application has quit";
+  if (echo_) echo_(line);
   auto it = handlers_.find(line.verb);
   if (it == handlers_.end()) return fmt::format("unknown command {}", quoted(line.verb));
   return it->second(*this, line);

@@ -31,6 +31,8 @@ class ScriptRunner {
   ScriptRunner(platform::Runtime& rt, std::ostream& out, std::optional<int> fps = {});
 
   void set_handler(std::string verb, Handler handler);
+  // Called with each line before it runs (the --echo printout).
+  void set_echo(std::function<void(const ScriptLine&)> echo) { echo_ = std::move(echo); }
 
   // The problem with a line, or an empty text. Lines after the application quit are refused.
   std::string run(const ScriptLine& line);
@@ -66,6 +68,7 @@ class ScriptRunner {
   std::map<std::string, Handler, std::less<>> handlers_;
   std::size_t log_mark_ = 0;
   bool quit_ = false;
+  std::function<void(const ScriptLine&)> echo_;
 };
 
 }  // namespace cargame

@@ -1,17 +1,21 @@
 # Runs `cargame play` on SCRIPT in a fresh DATA_DIR and checks it against EXPECT, whose lines are
 #   status N      the exit status
 #   stdin         feed the script to `play -` on standard input instead of naming the file
+#   echo          play with --echo (each line and the comments before it are printed)
 #   show TEXT     TEXT appears in the output (standard output, then standard error), in order
 #   absent TEXT   TEXT appears nowhere in the output
 file(REMOVE_RECURSE "${DATA_DIR}")
 file(STRINGS "${EXPECT}" rules)
 set(status_wanted "")
 set(use_stdin OFF)
+set(play_flags "")
 foreach(rule IN LISTS rules)
   if(rule MATCHES "^status ([0-9]+)$")
     set(status_wanted "${CMAKE_MATCH_1}")
   elseif(rule STREQUAL "stdin")
     set(use_stdin ON)
+  elseif(rule STREQUAL "echo")
+    set(play_flags "--echo")
   endif()
 endforeach()
 if(status_wanted STREQUAL "")
@@ -19,10 +23,10 @@ if(status_wanted STREQUAL "")
 endif()
 
 if(use_stdin)
-  execute_process(COMMAND "${CARGAME}" --data-dir "${DATA_DIR}" --seed 1 play -
+  execute_process(COMMAND "${CARGAME}" --data-dir "${DATA_DIR}" --seed 1 play ${play_flags} -
                   INPUT_FILE "${SCRIPT}" RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 else()
-  execute_process(COMMAND "${CARGAME}" --data-dir "${DATA_DIR}" --seed 1 play "${SCRIPT}"
+  execute_process(COMMAND "${CARGAME}" --data-dir "${DATA_DIR}" --seed 1 play ${play_flags} "${SCRIPT}"
                   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 endif()
 set(all "${out}${err}")
