@@ -181,26 +181,17 @@ void iconimage::OpenGarage() {
   if (shown) refresh_bars_when_registered(false);
 }
 
-void iconimage::NextGarage() {
-  if (car_at(unlockedcars, garageIdex, "owned cars", "NextGarage") < 0) return;
-  bool shown = false;
-  if (static_cast<std::size_t>(garageIdex) + 1 < unlockedcars.size()) {
-    ++garageIdex;
-    shown = show_car(unlockedcars[static_cast<std::size_t>(garageIdex)]);
-  }
-  rt().prefs().set_int("garageindex", garageIdex);
-  rt().prefs().set_int("SpawnIndex", unlockedcars[static_cast<std::size_t>(garageIdex)]);
-  if (shown)
-    refresh_bars_when_registered(false);
-  else
-    refresh_bars(false);
-}
+void iconimage::NextGarage() { step_garage(+1, "NextGarage"); }
 
-void iconimage::PrevieusGarage() {
-  if (car_at(unlockedcars, garageIdex, "owned cars", "PrevieusGarage") < 0) return;
+void iconimage::PrevieusGarage() { step_garage(-1, "PrevieusGarage"); }
+
+void iconimage::step_garage(int delta, std::string_view step) {
+  if (car_at(unlockedcars, garageIdex, "owned cars", step) < 0) return;
   bool shown = false;
-  if (garageIdex > 0) {
-    --garageIdex;
+  const int next = garageIdex + delta;
+  // At either end the position stays, and the car on show is recorded again.
+  if (next >= 0 && static_cast<std::size_t>(next) < unlockedcars.size()) {
+    garageIdex = next;
     shown = show_car(unlockedcars[static_cast<std::size_t>(garageIdex)]);
   }
   rt().prefs().set_int("garageindex", garageIdex);

@@ -79,6 +79,8 @@ class iconimage : public platform::Component {
 
   // The catalogue number at `pos` of `list`, or -1 with an error line naming `step`.
   int car_at(const std::vector<int>& list, int pos, std::string_view list_name, std::string_view step);
+  // One step through the owned cars: +1 next, -1 previous.
+  void step_garage(int delta, std::string_view step);
   const Vehicul* record(int n) const;
   bool show_car(int n);
   void show_reflection();
