@@ -11,14 +11,6 @@
 
 using namespace platform;
 
-namespace {
-
-// Half the icon's on-screen rectangle in pixels. Images carry no rectangle of their own, so
-// the icon is placed by its centre point.
-Vec2 half_size(const Image&) { return {0, 0}; }
-
-}  // namespace
-
 void WAIPOINT::GetActivemision(SceneObject* mis) { misiue = mis; }
 
 void WAIPOINT::on_update() {
@@ -38,7 +30,7 @@ void WAIPOINT::on_update() {
     const Camera* cam = Camera::main(rt());
     if (cam != nullptr) {
       const Screen& screen = rt().service<Screen>();
-      const Vec2 half = half_size(*icon);
+      const Vec2 half = icon->size / 2;
       const float min_x = half.x;
       const float max_x = static_cast<float>(screen.width()) - half.x;
       const float min_y = half.y;

@@ -215,6 +215,7 @@ void add_map_missions(MapScene& map) {
   shared.waypoint = &object(rt, "Waypoint", map.canvas);
   Image& icon = object(rt, "Icon", shared.waypoint).add<Image>();
   icon.sprite = make_sprite("waypoint");
+  icon.size = {64, 64};
   Text& distance = label(rt, "Distance", *shared.waypoint, "");
   SceneObject& lost = object(rt, "LostPanel", map.canvas, false);
   label(rt, "Text", lost, "Mission failed");

@@ -11,6 +11,7 @@
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/math/color.h"
+#include "platform/math/vec.h"
 #include "platform/ui/bind.h"
 #include "platform/ui/sprite.h"
 
@@ -134,6 +135,8 @@ class Image : public Component {
  public:
   SpriteRef sprite;
   Color color = Color::white();
+  // The on-screen rectangle in pixels; an image on a screen-space canvas is placed by its centre.
+  Vec2 size{100, 100};
 
   float fill_amount() const { return fill_; }
   // Clamped to [0, 1].

@@ -20,6 +20,7 @@ class Marker : public ::testing::Test {
     marker = &cam.add<WAIPOINT>();
     SceneObject& canvas = rt.create_object("Canvas");
     icon = &rt.create_object("Icon", &canvas).add<Image>();
+    icon->size = {64, 48};  // pinned 32 px from the sides and 24 px from the top and bottom
     label = &rt.create_object("Distance", &canvas).add<Text>();
     marker->img = icon;
     marker->meter = label;
@@ -63,13 +64,13 @@ TEST_P(MarkerAim, PinsTheIconAndShowsWholeMetres) {
 INSTANTIATE_TEST_SUITE_P(
     Table, MarkerAim,
     ::testing::Values(Aim{"Ahead", {0, 0, 10}, 960, 540, "10m"},
-                      Aim{"AheadFarRightIsClamped", {100, 0, 10}, 1920, 540, "100m"},
-                      Aim{"AheadHighIsClamped", {0, 100, 10}, 960, 1080, "100m"},
-                      Aim{"BehindOnTheRightGoesToTheRightEdge", {3, 0, -10}, 1920, 540, "10m"},
-                      Aim{"BehindOnTheLeftGoesToTheLeftEdge", {-3, 0, -10}, 0, 540, "10m"},
-                      Aim{"StraightBehindIsTheMiddleSoTheLeftEdge", {0, 0, -10}, 0, 540, "10m"},
+                      Aim{"AheadFarRightIsClamped", {100, 0, 10}, 1888, 540, "100m"},
+                      Aim{"AheadHighIsClamped", {0, 100, 10}, 960, 1056, "100m"},
+                      Aim{"BehindOnTheRightGoesToTheRightEdge", {3, 0, -10}, 1888, 540, "10m"},
+                      Aim{"BehindOnTheLeftGoesToTheLeftEdge", {-3, 0, -10}, 32, 540, "10m"},
+                      Aim{"StraightBehindIsTheMiddleSoTheLeftEdge", {0, 0, -10}, 32, 540, "10m"},
                       // Exactly beside counts as ahead: a projection far right, clamped there.
-                      Aim{"BesideCountsAsAhead", {10, 0, 0}, 1920, 540, "10m"},
+                      Aim{"BesideCountsAsAhead", {10, 0, 0}, 1888, 540, "10m"},
                       Aim{"TruncatesTheDistance", {0, 0, 37.8f}, 960, 540, "37m"},
                       Aim{"TwelvePointNine", {0, 0, 12.9f}, 960, 540, "12m"},
                       Aim{"UnderAMetre", {0, 0, 0.5f}, 960, 540, "0m"}),
