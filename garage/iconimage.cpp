@@ -53,7 +53,13 @@ void iconimage::on_wake() {
   PreferenceStore& prefs = rt().prefs();
   for (const auto& [key, value] : kStarterCars) prefs.set_int(key, value);
   LoadData();
-  const int p = FindGarageIndex(prefs.get_int("SpawnIndex", 0));
+  const int spawn = prefs.get_int("SpawnIndex", 0);
+  // A number outside the catalogue is a bad stored value, not a car gone: say so, then the
+  // garage opens on the first owned car as it does for a car no longer owned.
+  if (gameData && record(spawn) == nullptr)
+    rt().log().error(fmt::format("iconimage: \"SpawnIndex\" {} is outside the catalogue ({} cars)", spawn,
+                                 gameData->vehiculs.size()));
+  const int p = FindGarageIndex(spawn);
   prefs.set_int("garageindex", p);
   rt().log().info(fmt::format("{}GARAGE", p));
   OpenGarage();

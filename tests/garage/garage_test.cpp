@@ -16,6 +16,7 @@ struct GarageCase {
   const char* shown;
   int garageindex;
   int spawn_index;
+  const char* error = nullptr;  // the one error line expected
 };
 
 void PrintTo(const GarageCase& c, std::ostream* os) { *os << c.name; }
@@ -37,7 +38,10 @@ TEST_P(GarageSteps, ShowsTheOwnedCarAndRecordsIt) {
   EXPECT_EQ(pref("garageindex"), c.garageindex);
   EXPECT_EQ(pref("SpawnIndex"), c.spawn_index);
   EXPECT_EQ(garage().garageIdex, c.garageindex);
-  EXPECT_EQ(errors(), 0u);
+  EXPECT_EQ(errors(), c.error != nullptr ? 1u : 0u);
+  if (c.error != nullptr) {
+    EXPECT_TRUE(rt.log().has(LogLevel::Error, c.error));
+  }
   EXPECT_EQ(rt.find_all_with_tag("Masina").size(), 1u);  // one preview at a time
 }
 
@@ -47,8 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
         GarageCase{"FreshStoreOpensCarZero", {}, {}, "Tico", 0, 0},
         GarageCase{"StoredCarOpens", {{"SpawnIndex", 3}}, {}, "Politie", 3, 3},
         GarageCase{"LockedStoredCarOpensTheFirstOwned", {{"SpawnIndex", 6}}, {}, "Tico", 0, 0},
-        GarageCase{"StoredNumberOutsideTheCatalogue", {{"SpawnIndex", 42}}, {}, "Tico", 0, 0},
-        GarageCase{"NegativeStoredNumber", {{"SpawnIndex", -1}}, {}, "Tico", 0, 0},
+        GarageCase{"StoredNumberOutsideTheCatalogue", {{"SpawnIndex", 42}}, {}, "Tico", 0, 0,
+                   "iconimage: \"SpawnIndex\" 42 is outside the catalogue (8 cars)"},
+        GarageCase{"StoredNumberJustPastTheCatalogue", {{"SpawnIndex", 8}}, {}, "Tico", 0, 0,
+                   "iconimage: \"SpawnIndex\" 8 is outside the catalogue (8 cars)"},
+        GarageCase{"NegativeStoredNumber", {{"SpawnIndex", -1}}, {}, "Tico", 0, 0,
+                   "iconimage: \"SpawnIndex\" -1 is outside the catalogue (8 cars)"},
         GarageCase{"StaleGarageIndexIsReplaced", {{"SpawnIndex", 2}, {"garageindex", 4}}, {}, "Daciapr", 2, 2},
         GarageCase{"NextTwice", {}, {"next", "next"}, "Daciapr", 2, 2},
         GarageCase{"NextThenPrev", {}, {"next", "next", "prev"}, "e36", 1, 1},

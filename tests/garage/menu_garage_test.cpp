@@ -130,6 +130,21 @@ TEST_F(MenuGarage, ControlsStepTheGarageAndTheShop) {
   EXPECT_EQ(rt.prefs().get_int("SpawnIndex"), 0);
 }
 
+// The bars read the preview once its tuning record is loaded, so they show its upgrades.
+TEST_F(MenuGarage, StatBarsShowTheStoredUpgradesOfTheCarOnShow) {
+  rt.prefs().set_float("e36(Clone)_MaximumSpeed", 300);
+  rt.prefs().set_float("e36(Clone)_MaximumTorque", 4000);
+  open_menu();
+  tap("Canvas/Garage/Next");
+  rt.step(0.02);
+  EXPECT_EQ(at("Canvas/Garage/TopSpeed").get<ProgressBar>()->shown_value(), 300.0f);
+  EXPECT_EQ(at("Canvas/Garage/Torque").get<ProgressBar>()->shown_value(), 4000.0f);
+  EXPECT_EQ(at("Canvas/Garage/Power").get<ProgressBar>()->shown_value(), (4000.0f / 50 + 30) * 8);
+  tap("Canvas/Garage/Previous");
+  rt.step(0.02);
+  EXPECT_EQ(at("Canvas/Garage/TopSpeed").get<ProgressBar>()->shown_value(), 160.0f);
+}
+
 TEST_F(MenuGarage, ConfirmBuysOnceAndTheMarkOutlivesTheVisit) {
   rt.prefs().set_int("misiuni", 45);
   open_menu();
