@@ -67,12 +67,15 @@ void add_menu_garage(MenuScene& menu) {
   Button& shop_next = button(rt, "Next", shop);
   Button& close_shop = button(rt, "Close", shop);
   const Bars shop_bars = stat_bars(rt, shop);
+  // The three ways to unlock start hidden: the shop shows the one of the car on show, and
+  // none when every car is unlocked.
   Button& buy = button(rt, "Buy", shop);
+  buy.object().set_active(false);
   Text& price = label(rt, "Price", buy.object());
-  SceneObject& found = object(rt, "FoundOnMap", &shop);
+  SceneObject& found = object(rt, "FoundOnMap", &shop, false);
   label(rt, "Hint", found, "found on a map");
   // The watch-ads rewarded-video button goes on this object with the rewarded videos.
-  SceneObject& watch_ads = object(rt, "WatchAds", &shop);
+  SceneObject& watch_ads = object(rt, "WatchAds", &shop, false);
   Text& ads_count = label(rt, "Count", watch_ads);
   SceneObject& all_unlocked = object(rt, "AllCarsUnlocked", &shop, false);
   label(rt, "Message", all_unlocked, "All cars unlocked");

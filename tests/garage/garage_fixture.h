@@ -95,11 +95,15 @@ class GarageFixture : public ::testing::Test {
     g.hp2 = r.create_object("Power", shop).add<ProgressBar>();
     g.accel2 = r.create_object("Torque", shop).add<ProgressBar>();
     g.speed2 = r.create_object("TopSpeed", shop).add<ProgressBar>();
+    // As in the menu: the ways to unlock start hidden.
     SceneObject& buy = r.create_object("Buy", shop);
+    buy.set_active(false);
     g.purchasetrophee = buy;
     g.pret = r.create_object("Price", &buy).add<Text>();
     g.findcaronmap = r.create_object("FoundOnMap", shop);
+    g.findcaronmap->set_active(false);
     SceneObject& ads = r.create_object("WatchAds", shop);
+    ads.set_active(false);
     g.unlokwithads = ads;
     g.numarreclame = r.create_object("Count", &ads).add<Text>();
     SceneObject& all = r.create_object("AllCarsUnlocked", shop);

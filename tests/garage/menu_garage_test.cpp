@@ -169,6 +169,15 @@ TEST_F(MenuGarage, ConfirmBuysOnceAndTheMarkOutlivesTheVisit) {
   EXPECT_EQ(rt.prefs().get_int("SpawnIndex"), 0);  // no longer owned: the first owned car
 }
 
+TEST_F(MenuGarage, AShopWithEveryCarUnlockedOffersNoWayToUnlock) {
+  for (const char* key : {"Trophycar", "Adscar", "Hiddencar"}) rt.prefs().set_int(key, 5);
+  open_menu();
+  tap("Canvas/Garage/Shop");
+  EXPECT_TRUE(at("Canvas/Shop/AllCarsUnlocked").active_in_hierarchy());
+  for (const char* offer : {"Canvas/Shop/Buy", "Canvas/Shop/FoundOnMap", "Canvas/Shop/WatchAds"})
+    EXPECT_FALSE(at(offer).active_in_hierarchy()) << offer;
+}
+
 TEST_F(MenuGarage, OlderCarListJudgesByItsOwnThresholds) {
   rt.prefs().set_int("Trophycar", 5);
   open_menu();
