@@ -113,9 +113,13 @@ void CarTuningRecord::load(CarController& car, bool /*is_menu_scene*/) {
   const std::string color_key = key(car, kHeadlightsColor);
   const PrefValue* stored = prefs.find(color_key);
   if (stored == nullptr) return;
-  // A colour kept under another type is a mistyped value like any other: the car keeps its own.
-  if (!std::holds_alternative<std::string>(*stored)) return;
-  c.set_headlights_color(&car, read_color(prefs, color_key, car.rt().log()));
+  // A colour kept under another type is a mistyped value like any other: it reads as the car's
+  // own (its first headlight's), and the setter still acts, as it does for the other values.
+  const Lamp* lamp = car.headlight();
+  const Color own = lamp != nullptr ? lamp->light_color : Color::white();
+  c.set_headlights_color(&car, std::holds_alternative<std::string>(*stored)
+                                   ? read_color(prefs, color_key, car.rt().log())
+                                   : own);
 }
 
 void CarTuningRecord::reset(CarController& car, const CarController& from) {

@@ -338,8 +338,12 @@ TEST_F(TuningRecord, MistypedValuesReadAsTheCarsOwn) {
   EXPECT_EQ(c.engine_torque, fresh.engine_torque);
   EXPECT_EQ(c.gear_shift_threshold, fresh.gear_shift_threshold);
   EXPECT_EQ(c.clutch_threshold, fresh.clutch_threshold);
+  // The colour reads as the first headlight's own; the setter still acts on every headlight.
+  EXPECT_EQ(c.lamps().at(0)->light_color, Color::green());
   EXPECT_EQ(c.lamps().at(1)->light_color, Color::red());
-  EXPECT_FALSE(c.low_beam_headlights_on);
+  EXPECT_EQ(c.lamps().at(2)->light_color, Color::red());
+  EXPECT_TRUE(c.low_beam_headlights_on);
+  EXPECT_FALSE(rt.log().has(LogLevel::Error, "Corrupt preference file for Tico(Clone)_HeadlightsColor"));
 }
 
 TEST_F(TuningRecord, HeadlightColourNeedsAHeadlightLamp) {
