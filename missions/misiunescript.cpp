@@ -62,6 +62,10 @@ void misiunescript::on_start() {
   show(misiunea, false);
 }
 
+// A hidden start object ends the pending Disableaskui timers; without this the offer would
+// stay up while another mission runs, its Start button acting on that mission.
+void misiunescript::on_disable() { show(askpermisionUI, false); }
+
 // The car streams in after the scene opens; five seconds is enough for it to arrive.
 Routine misiunescript::LateStart(float waitTime) {
   rt().log().info("okk");

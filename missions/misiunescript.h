@@ -66,6 +66,7 @@ class misiunescript : public platform::Component {
 
  protected:
   void on_start() override;
+  void on_disable() override;
 
  private:
   void Dezactivate_platforma();

@@ -233,6 +233,28 @@ TEST_F(Missions, ReenteringWithinThreeSecondsStillHidesThePanel) {
   EXPECT_FALSE(m.offer->active_self());
 }
 
+// Another mission's start hides this start object, which ends its pending panel timer; the
+// panel must not stay up with a Start button that would act on the running mission.
+TEST_F(Missions, OfferGoesWhenAnotherMissionHidesItsStart) {
+  Mission& a = r.add_mission("A", {.position = {0, 0, 50}});
+  Mission& b = r.add_mission("B", {.position = {100, 0, 50}});
+  r.link_starts();
+  r.frames(1);
+  a.mis->on_trigger_enter(*r.car_collider);
+  a.mis->on_trigger_exit(*r.car_collider);
+  r.seconds(1);
+  b.mis->on_trigger_enter(*r.car_collider);
+  r.mgr->Start_Mision();
+  EXPECT_FALSE(a.start->active_self());
+  r.seconds(3);
+  EXPECT_FALSE(a.offer->active_self());
+  EXPECT_FALSE(b.offer->active_self()) << "its own start object went too";
+
+  r.mgr->CloseMisssion();
+  a.mis->on_trigger_enter(*r.car_collider);
+  EXPECT_TRUE(a.offer->active_self()) << "back at its start, the mission is offered again";
+}
+
 TEST_F(Missions, LostFlagOnlyMattersToTrailerStarts) {
   Mission& plain = r.add_mission("Plain");
   Mission& trailer = r.add_mission("Trailer", {.position = {100, 0, 0}});
