@@ -3,11 +3,14 @@
 // the "spoilare" group of three spoilers and the driver's seat.
 #include "scenes/cars.h"
 
+#include <map>
 #include <optional>
+#include <string>
 
 #include "customisation/storecolors.h"
 #include "driving/GameCarController.h"
 #include "platform/core/runtime.h"
+#include "platform/core/service.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/light.h"
@@ -56,8 +59,28 @@ SceneObject& child(SceneObject& parent, std::string name, Vec3 local_position = 
   return o;
 }
 
-TemplateRef make_car(const CarModel& m, MaterialRef body_paint, MaterialRef rims) {
-  return make_template(m.name, [m, body_paint, rims](SceneObject& root) {
+// The car models' materials, one set per run: every clone of a model shares its paint, and every
+// model shares the rims, as a model's materials are shared; a new run starts from the editor's.
+class CarMaterials final : public Service {
+ public:
+  explicit CarMaterials(Runtime& rt) : Service(rt), rims_(make_material("Rims", Color{0.7f, 0.7f, 0.7f, 1})) {}
+  MaterialRef paint(const CarModel& m) {
+    MaterialRef& p = paints_[m.name];
+    if (!p) p = make_material(std::string(m.name) + "Paint", m.paint);
+    return p;
+  }
+  MaterialRef rims() const { return rims_; }
+
+ private:
+  MaterialRef rims_;
+  std::map<std::string, MaterialRef, std::less<>> paints_;
+};
+
+TemplateRef make_car(const CarModel& m) {
+  return make_template(m.name, [m](SceneObject& root) {
+    CarMaterials& materials = root.runtime().service<CarMaterials>();
+    const MaterialRef body_paint = materials.paint(m);
+    const MaterialRef rims = materials.rims();
     root.set_tag("Masina");
     Rigidbody& rb = root.add<Rigidbody>();
     rb.mass = m.mass;
@@ -129,11 +152,9 @@ TemplateRef make_car(const CarModel& m, MaterialRef body_paint, MaterialRef rims
 }
 
 std::vector<TemplateRef> build_templates() {
-  // Shared by every clone of a car, as a model's materials are.
-  const MaterialRef rims = make_material("Rims", Color{0.7f, 0.7f, 0.7f, 1});
   std::vector<TemplateRef> out;
   out.reserve(kCarCount);
-  for (const CarModel& m : kModels) out.push_back(make_car(m, make_material(std::string(m.name) + "Paint", m.paint), rims));
+  for (const CarModel& m : kModels) out.push_back(make_car(m));
   return out;
 }
 
