@@ -41,8 +41,10 @@ void build_loaded(Runtime& rt) {
       ++triggers;
     }
   }
-  // Let the pile settle, so the steps measured are the steady state of a scene.
+  // Let the pile settle, so the steps measured are the steady state of a scene; the stays
+  // counted so far are not the measured steps'.
   for (int i = 0; i < 100; ++i) rt.service<PhysicsWorld>().fixed_step(0.02);
+  for (StayCounter* c : rt.find_all<StayCounter>()) c->stays = 0;
 }
 
 void BM_PhysicsStep_Empty(benchmark::State& state) {
@@ -57,8 +59,10 @@ void BM_PhysicsStep_200Bodies50Triggers(benchmark::State& state) {
   build_loaded(rt);
   PhysicsWorld& world = rt.service<PhysicsWorld>();
   for (auto _ : state) world.fixed_step(0.02);
-  int stays = 0;
+  long long stays = 0;
   for (StayCounter* c : rt.find_all<StayCounter>()) stays += c->stays;
+  // Every volume holds a body in every step, or the figure measures less than it says.
+  if (stays != 50 * static_cast<long long>(state.iterations())) state.SkipWithError("a trigger volume lost its body");
   state.counters["stays_per_step"] = static_cast<double>(stays) / static_cast<double>(state.iterations());
   state.counters["bodies"] = static_cast<double>(world.body_count());
 }
