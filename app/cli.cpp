@@ -92,6 +92,11 @@ int play(const Options& o, const std::string& script, bool echo, std::istream& i
       return 1;
     }
     for (std::string text; std::getline(file, text);) raw.push_back(text);
+    // A folder or a read error opens fine and reads as nothing: that is no script, not an empty one.
+    if (file.bad()) {
+      err << fmt::format("cannot read the script {}\n", script);
+      return 1;
+    }
     std::istringstream text(fmt::format("{}", fmt::join(raw, "\n")));
     std::string problem;
     if (!parse_script(text, lines, problem)) {

@@ -122,6 +122,9 @@ TEST_F(Cli, RefusesABadDateAndAMissingScript) {
   EXPECT_NE(cargame({"--date", "2023-02-30", "play", "-"}), 0);
   EXPECT_EQ(cargame({"play", (dir / "none.play").string()}), 1);
   EXPECT_EQ(err, "cannot read the script " + (dir / "none.play").string() + "\n");
+  // A folder opens but cannot be read: refused, not played as an empty script.
+  EXPECT_EQ(cargame({"play", dir.string()}), 1);
+  EXPECT_EQ(err, "cannot read the script " + dir.string() + "\n");
 }
 
 }  // namespace
