@@ -154,6 +154,9 @@ std::vector<Vec3> pile(int frames) {
 
 TEST(Rigidbody, SameSceneSamePositionsOnEveryRun) {
   const auto a = pile(200);
+  // The second run's objects land at other addresses, so nothing may order by pointer.
+  std::vector<std::vector<char>> ballast;
+  for (int i = 0; i < 2000; ++i) ballast.emplace_back(static_cast<std::size_t>(16 + (i * 37) % 500));
   const auto b = pile(200);
   ASSERT_EQ(a.size(), 30u);
   EXPECT_EQ(a, b);
