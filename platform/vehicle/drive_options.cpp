@@ -48,10 +48,16 @@ void DriveOptionsHandler::spawn() {
     rt().log().error(fmt::format("DriveOptionsHandler: vehicle {} is not in the vehicle list", i));
     return;
   }
+  const TemplateRef& tpl = list[static_cast<std::size_t>(i)];
+  // Check before the old car goes: the player must never be left without one.
+  if (rt().prototype(tpl).get<CarController>() == nullptr) {
+    rt().log().error(fmt::format("DriveOptionsHandler: vehicle {} of the vehicle list has no car controller", i));
+    return;
+  }
   const Vec3 pos = old->transform().position();
   const Quat rot = old->transform().rotation();
   rt().destroy(old->object());
-  SceneObject& clone = rt().instantiate(list[static_cast<std::size_t>(i)], pos, rot);
+  SceneObject& clone = rt().instantiate(tpl, pos, rot);
   if (CarController* car = clone.get<CarController>()) m->register_player(car);
 }
 

@@ -131,6 +131,34 @@ TEST_F(DriveOptions, SpawnReplacesThePlayerVehicleAtItsPlace) {
   EXPECT_EQ(manager().all_vehicles(), std::vector<CarController*>{fresh});
 }
 
+TEST_F(DriveOptions, SpawnRefusesAnEntryThatIsNoCarAndKeepsTheOldCar) {
+  rt.service<PackageVehicleList>().vehicles = {make_template("Tico", [](SceneObject& r) { build_car(r); }),
+                                               TemplateRef{},
+                                               make_template("Crate", [](SceneObject& r) { r.add<Rigidbody>(); })};
+  CarController& old = make_car(rt, "Old", {5, kRideHeight, 6});
+  rt.step(kDt);
+  ASSERT_EQ(manager().active_player_vehicle.get(), &old);
+  struct Case {
+    int index;
+    const char* error;
+  };
+  const Case cases[] = {
+      {-1, "DriveOptionsHandler: vehicle -1 is not in the vehicle list"},
+      {3, "DriveOptionsHandler: vehicle 3 is not in the vehicle list"},
+      {1, "DriveOptionsHandler: vehicle 1 is not in the vehicle list"},
+      {2, "DriveOptionsHandler: vehicle 2 of the vehicle list has no car controller"},
+  };
+  for (const Case& c : cases) {
+    handler().select_vehicle(c.index);
+    handler().spawn();
+    rt.step(kDt);
+    EXPECT_TRUE(rt.log().has(LogLevel::Error, c.error)) << c.index;
+    EXPECT_FALSE(old.object().destroyed()) << c.index;
+    EXPECT_EQ(manager().active_player_vehicle.get(), &old) << c.index;
+    EXPECT_EQ(rt.find_path("Crate(Clone)"), nullptr) << c.index;
+  }
+}
+
 TEST_F(DriveOptions, SpawnWithoutAPlayerVehicleDoesNothing) {
   rt.service<PackageVehicleList>().vehicles = {make_template("Tico", [](SceneObject& r) { build_car(r); })};
   handler().spawn();
