@@ -41,6 +41,7 @@ Script lines (one a line; # starts a comment; texts with spaces in double quotes
   touch FINGER up                ... lifts
   touch PATH down|up [X Y]       a pointer goes down on / up from the UI element at PATH
   touch PATH drag DX DY          ... drags by DX, DY pixels
+  key Space|Z                    press a key for the next frame
   place PATH X Y Z [YAW]         put an object at a position (and heading in degrees)
   ads fill|fail  ads close|reward  the local ad service
   cloud ok|fail                  the local cloud

@@ -124,6 +124,12 @@ std::string do_hold(ScriptRunner& r, const ScriptLine& l) {
   return {};
 }
 
+// The key counts as pressed in the next frame that runs.
+std::string do_key(ScriptRunner& r, const ScriptLine& l) {
+  r.rt().service<platform::Input>().press_key(l.args[0] == "Space" ? platform::KeyCode::Space : platform::KeyCode::Z);
+  return {};
+}
+
 std::string do_touch(ScriptRunner& r, const ScriptLine& l) {
   if (auto finger = parse_int(l.args[0])) {
     auto& in = r.rt().service<platform::Input>();
@@ -294,6 +300,7 @@ ScriptRunner::ScriptRunner(platform::Runtime& rt, std::ostream& out, std::option
       {"type", do_type},
       {"hold", do_hold},
       {"touch", do_touch},
+      {"key", do_key},
       {"place", do_place},
       {"ads", [](ScriptRunner&, const ScriptLine&) { return lacking("ad service"); }},
       {"cloud", [](ScriptRunner&, const ScriptLine&) { return lacking("local cloud"); }},

@@ -163,6 +163,11 @@ const std::map<std::string, Check, std::less<>>& checks() {
          return need_number(a, 1, "an axis value");
        }},
       {"touch", check_touch},
+      {"key",
+       [](const Args& a) {
+         if (auto e = need_count(a, 1, 1, "key Space|Z"); !e.empty()) return e;
+         return need_word(a, 0, {"Space", "Z"});
+       }},
       {"place",
        [](const Args& a) {
          if (auto e = need_count(a, 4, 5, "place PATH X Y Z [YAW]"); !e.empty()) return e;

@@ -212,6 +212,15 @@ TEST_F(Runner, PrefDateHoldAndPlaceChangeTheGame) {
   EXPECT_NEAR(t.euler_angles().y, 90, 1e-3);
 }
 
+TEST_F(Runner, KeyIsDownForTheNextFrameOnly) {
+  EXPECT_EQ(play("key Space\n"), "");
+  const auto& in = rt.service<Input>();
+  EXPECT_TRUE(in.key_down(KeyCode::Space));
+  EXPECT_FALSE(in.key_down(KeyCode::Z));
+  play("frames 1\n");
+  EXPECT_FALSE(in.key_down(KeyCode::Space));
+}
+
 TEST_F(Runner, WaitStepsFramesOfTheFrameTimeEvenWhenPaused) {
   rt.set_time_scale(0);
   play("wait 1\nframes 3\n");
