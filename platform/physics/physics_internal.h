@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/ref.h"
 #include "platform/math/quat.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -32,7 +31,6 @@ enum : int { kQueryObject = 0, kColliderObject = 1, kBodyObject = 2 };
 
 struct ColliderRec {
   Collider* c = nullptr;
-  HandleTable::Id id;
   std::uint64_t seq = 0;
   bool dead = false;
   bool character = false;
@@ -49,7 +47,6 @@ struct ColliderRec {
 
 struct BodyRec {
   Rigidbody* rb = nullptr;
-  HandleTable::Id id;
   std::uint64_t seq = 0;
   bool dead = false;
   bool dirty = true;  // parts or mass settings changed: rebuild the shape and re-add
@@ -115,9 +112,5 @@ inline btQuaternion bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 inline Vec3 from_bt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline Quat from_bt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 inline btTransform bt_pose(Vec3 p, Quat q) { return btTransform(bt(q), bt(p)); }
-
-ShapeKey shape_key(const Collider& c);
-btTransform solo_pose(const ColliderRec& r);
-std::unique_ptr<btCollisionShape> make_shape(const ShapeKey& k);
 
 }  // namespace platform

@@ -164,16 +164,19 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   std::vector<ColliderRec*> found;
 };
 
-// What a character bumps into: solid colliders other than its own, met head-on.
+// What a character can bump into: solid colliders other than its own.
+bool blocks_character(const btBroadphaseProxy* p, const btCollisionObject* self) {
+  const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+  if (o == self || o->getUserIndex() == kQueryObject) return false;
+  if (o->getUserIndex() == kColliderObject) return !static_cast<const ColliderRec*>(o->getUserPointer())->key.trigger;
+  return true;
+}
+
+// The first of those met head-on.
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
-  SweepCallback(const Impl& i, const btCollisionObject* s, const btVector3& from, const btVector3& to)
-      : ClosestConvexResultCallback(from, to), impl(i), self(s), dir((to - from).normalized()) {}
-  bool needsCollision(btBroadphaseProxy* p) const override {
-    const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-    if (o == self || o->getUserIndex() == kQueryObject) return false;
-    if (o->getUserIndex() == kColliderObject) return !static_cast<const ColliderRec*>(o->getUserPointer())->key.trigger;
-    return true;
-  }
+  SweepCallback(const btCollisionObject* s, const btVector3& from, const btVector3& to)
+      : ClosestConvexResultCallback(from, to), self(s), dir((to - from).normalized()) {}
+  bool needsCollision(btBroadphaseProxy* p) const override { return blocks_character(p, self); }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
     const btVector3 n = normal_in_world ? r.m_hitNormalLocal
                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
@@ -181,19 +184,13 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     if (n.dot(dir) > -1e-3f || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
     return ClosestConvexResultCallback::addSingleResult(r, normal_in_world);
   }
-  const Impl& impl;
   const btCollisionObject* self;
   btVector3 dir;
 };
 
 struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
   explicit PenetrationCallback(const btCollisionObject* s) : self(s) {}
-  bool needsCollision(btBroadphaseProxy* p) const override {
-    const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-    if (o == self || o->getUserIndex() == kQueryObject) return false;
-    if (o->getUserIndex() == kColliderObject) return !static_cast<const ColliderRec*>(o->getUserPointer())->key.trigger;
-    return true;
-  }
+  bool needsCollision(btBroadphaseProxy* p) const override { return blocks_character(p, self); }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                            const btCollisionObjectWrapper*, int, int) override {
     if (cp.getDistance() < depth) {
@@ -314,7 +311,7 @@ std::uint8_t PhysicsWorld::move_character(CharacterController& cc, Vec3 motion) 
     const float reach = dist + skin;
     const btTransform from = bt_pose(pos, Quat{});
     const btTransform to = bt_pose(pos + dir * reach, Quat{});
-    SweepCallback sweep(*impl_, &self, from.getOrigin(), to.getOrigin());
+    SweepCallback sweep(&self, from.getOrigin(), to.getOrigin());
     impl_->world.convexSweepTest(shape, from, to, sweep, 0);
     const float hit_at = sweep.hasHit() ? sweep.m_closestHitFraction * reach : reach;
     if (hit_at - skin >= dist) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/object.h"
+#include "platform/core/ref.h"
 #include "platform/core/runtime.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_internal.h"
@@ -62,8 +63,6 @@ ObjInfo info_of(const btCollisionObject* o) {
   }
   return i;
 }
-
-}  // namespace
 
 btTransform solo_pose(const ColliderRec& r) {
   const Transform& t = r.c->object().transform();
@@ -133,6 +132,8 @@ std::unique_ptr<btCollisionShape> make_shape(const ShapeKey& k) {
   }
   return std::make_unique<btSphereShape>(k.a);
 }
+
+}  // namespace
 
 // ---- Impl -----------------------------------------------------------------------------------
 
@@ -523,7 +524,6 @@ void PhysicsWorld::add(Collider& c) {
   if (c.slot_ != nullptr) return;
   auto r = std::make_unique<ColliderRec>();
   r->c = &c;
-  r->id = c.handle_id();
   r->seq = impl_->next_seq++;
   r->character = dynamic_cast<CharacterController*>(&c) != nullptr;
   c.slot_ = r.get();
@@ -542,7 +542,6 @@ void PhysicsWorld::add(Rigidbody& rb) {
   if (rb.slot_ != nullptr) return;
   auto b = std::make_unique<BodyRec>();
   b->rb = &rb;
-  b->id = rb.handle_id();
   b->seq = impl_->next_seq++;
   rb.slot_ = b.get();
   impl_->bodies.push_back(std::move(b));
