@@ -18,6 +18,7 @@
 #include "platform/render/renderer.h"
 #include "platform/vehicle/exhaust.h"
 #include "platform/vehicle/lamp.h"
+#include "scenes/scene_util.h"
 
 using namespace platform;
 
@@ -54,7 +55,7 @@ const CarModel kModels[kCarCount] = {
 constexpr float kChassisLift = 0.1f;  // the chassis clears the ground under the wheels
 
 SceneObject& child(SceneObject& parent, std::string name, Vec3 local_position = {}) {
-  SceneObject& o = parent.runtime().create_object(std::move(name), &parent);
+  SceneObject& o = object(parent.runtime(), std::move(name), &parent);
   o.transform().set_local_position(local_position);
   return o;
 }

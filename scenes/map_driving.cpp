@@ -64,13 +64,6 @@ const MapLayout& layout(int map) {
   return layouts[static_cast<std::size_t>(map - 1)];
 }
 
-SceneObject& placed(Runtime& rt, std::string name, Vec3 at, SceneObject* parent = nullptr, float yaw = 0) {
-  SceneObject& o = object(rt, std::move(name), parent);
-  o.transform().set_position(at);
-  o.transform().set_euler_angles({0, yaw, 0});
-  return o;
-}
-
 }  // namespace
 
 void add_map_driving(MapScene& map) {

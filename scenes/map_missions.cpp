@@ -82,22 +82,11 @@ const std::vector<MissionLayout>& missions_of(int map) {
 }
 
 SceneObject& placed(Runtime& rt, std::string name, SceneObject& parent, Pose p) {
-  SceneObject& o = object(rt, std::move(name), &parent);
-  o.transform().set_position(p.at);
-  o.transform().set_euler_angles({0, p.yaw, 0});
-  return o;
-}
-
-Text& label(Runtime& rt, std::string name, SceneObject& parent, std::string text) {
-  Text& t = object(rt, std::move(name), &parent).add<Text>();
-  t.text = std::move(text);
-  return t;
+  return scenes::placed(rt, std::move(name), p.at, &parent, p.yaw);
 }
 
 // A button that closes the panel it sits on, as the editor's SetActive(false) entry does.
-void closes(Button& b, SceneObject& panel) {
-  bind(b.on_click, panel, &SceneObject::set_active, "SceneObject.set_active", false);
-}
+void closes(Button& b, SceneObject& panel) { UI_BIND(b.on_click, panel, SceneObject, set_active, false); }
 
 // The mission trailer: a hitch, legs, the marker circle and the load volume with three bales.
 // Its hook and cargo behaviour come with the trailer's own components.

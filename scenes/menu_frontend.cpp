@@ -23,8 +23,7 @@ void add_menu_frontend(MenuScene& menu) {
   screen.loadinscreenimage = background;
   screen.loadingimagines = {make_sprite("loading_road"), make_sprite("loading_garage")};
   logic.add<menulogic>();
-  auto& panel = loading.add<loadingscreen>();
-  (void)panel;
+  loading.add<loadingscreen>();
 
   UI_BIND(button(rt, "Play", *menu.main_menu).on_click, screen, loadinscreen, LoadScene);
   UI_BIND(button(rt, "Transfagarasan", *menu.main_menu).on_click, screen, loadinscreen, Loadtransfagarasan);

@@ -35,12 +35,6 @@ Bars stat_bars(Runtime& rt, SceneObject& panel) {
   return {&bar("Power", kPowerRange), &bar("Torque", kTorqueRange), &bar("TopSpeed", kTopSpeedRange)};
 }
 
-Text& label(Runtime& rt, const char* name, SceneObject& parent, std::string text = {}) {
-  Text& t = object(rt, name, &parent).add<Text>();
-  t.text = std::move(text);
-  return t;
-}
-
 }  // namespace
 
 void add_menu_garage(MenuScene& menu) {

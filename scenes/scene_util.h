@@ -1,5 +1,5 @@
 #pragma once
-// Small helpers for scene builders: objects with a component, UI objects, buttons.
+// Small helpers for scene builders: objects, placed objects, buttons and text labels.
 #include <string>
 
 #include "platform/core/runtime.h"
@@ -16,8 +16,24 @@ inline platform::SceneObject& object(platform::Runtime& rt, std::string name, pl
   return o;
 }
 
+// A child (or root) at a world position, turned `yaw` degrees about the vertical.
+inline platform::SceneObject& placed(platform::Runtime& rt, std::string name, platform::Vec3 at,
+                                     platform::SceneObject* parent = nullptr, float yaw = 0) {
+  platform::SceneObject& o = object(rt, std::move(name), parent);
+  o.transform().set_position(at);
+  o.transform().set_euler_angles({0, yaw, 0});
+  return o;
+}
+
 inline platform::Button& button(platform::Runtime& rt, std::string name, platform::SceneObject& parent) {
   return object(rt, std::move(name), &parent).add<platform::Button>();
+}
+
+inline platform::Text& label(platform::Runtime& rt, std::string name, platform::SceneObject& parent,
+                             std::string text = {}) {
+  platform::Text& t = object(rt, std::move(name), &parent).add<platform::Text>();
+  t.text = std::move(text);
+  return t;
 }
 
 }  // namespace scenes
