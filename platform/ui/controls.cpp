@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/math/mathf.h"
+
 namespace platform {
 
 bool Button::tap() {
@@ -17,8 +19,7 @@ float Slider::constrain(float v) const {
   if (std::isnan(v)) v = min_;  // a damaged stored value must not poison the control
   if (v < min_) v = min_;
   if (v > max_) v = max_;
-  // nearbyint rounds half to even in the default rounding mode.
-  if (whole_) v = std::nearbyint(v);
+  if (whole_) v = round_half_even(v);
   return v;
 }
 
@@ -102,8 +103,7 @@ std::vector<std::string> InputField::bound_handlers() const {
 // ---- Image ----------------------------------------------------------------------------------
 
 void Image::set_fill_amount(float f) {
-  if (std::isnan(f)) f = 0;
-  fill_ = f < 0 ? 0 : (f > 1 ? 1 : f);
+  fill_ = std::isnan(f) ? 0 : clamp01(f);
 }
 
 }  // namespace platform
