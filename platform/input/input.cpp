@@ -4,6 +4,10 @@
 
 namespace platform {
 
+namespace {
+bool is_down(const Touch& t) { return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled; }
+}  // namespace
+
 const Touch* Input::find_touch(int finger_id) const {
   for (const Touch& t : touches_)
     if (t.finger_id == finger_id) return &t;
@@ -12,7 +16,7 @@ const Touch* Input::find_touch(int finger_id) const {
 
 Touch* Input::touch_of(int finger_id) {
   for (Touch& t : touches_)
-    if (t.finger_id == finger_id && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return &t;
+    if (t.finger_id == finger_id && is_down(t)) return &t;
   return nullptr;
 }
 
@@ -28,12 +32,8 @@ bool Input::key_down(KeyCode key) const {
 bool Input::begin_touch(int finger_id, Vec2 position, int tap_count) {
   if (touch_of(finger_id) != nullptr) return false;
   // A finger lifted this frame may go down again: the old touch makes way.
-  touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
-                                [&](const Touch& t) { return t.finger_id == finger_id; }),
-                 touches_.end());
-  const bool first = std::none_of(touches_.begin(), touches_.end(), [](const Touch& t) {
-    return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
-  });
+  std::erase_if(touches_, [&](const Touch& t) { return t.finger_id == finger_id; });
+  const bool first = std::none_of(touches_.begin(), touches_.end(), is_down);
   touches_.push_back({finger_id, position, {}, TouchPhase::Began, tap_count < 1 ? 1 : tap_count});
   if (first && !mouse_held_) {
     mouse_finger_ = finger_id;
@@ -90,11 +90,7 @@ void Input::press_key(KeyCode key) {
 }
 
 void Input::end_frame() {
-  touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
-                                [](const Touch& t) {
-                                  return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-                                }),
-                 touches_.end());
+  std::erase_if(touches_, [](const Touch& t) { return !is_down(t); });
   for (Touch& t : touches_) {
     t.phase = TouchPhase::Stationary;
     t.delta = {};
