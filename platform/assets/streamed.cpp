@@ -14,11 +14,7 @@ void detail::LoadOp::release() {
 }
 
 void AssetLoader::put(std::string address, std::type_index type, std::shared_ptr<void> asset) {
-  auto it = registry_.find(address);
-  if (it == registry_.end())
-    registry_.emplace(std::move(address), Entry{type, std::move(asset)});
-  else
-    it->second = Entry{type, std::move(asset)};
+  registry_.insert_or_assign(std::move(address), Entry{type, std::move(asset)});
 }
 
 void AssetLoader::set_latency(std::string_view address, int frames) {
@@ -44,7 +40,6 @@ int AssetLoader::latency_of(std::string_view address) const {
 void AssetLoader::start(detail::LoadOp& op, const std::string& address, std::type_index type) {
   op.rt = &rt();
   op.address = address;
-  op.type = type;
   op.due_frame = rt().frame_count() + static_cast<std::uint64_t>(latency_of(address));
   auto failure = failures_.find(address);
   auto entry = registry_.find(address);

@@ -45,7 +45,6 @@ class LoadOp : public std::enable_shared_from_this<LoadOp> {
   virtual ~LoadOp() = default;
   Runtime* rt = nullptr;
   std::string address;
-  std::type_index type = std::type_index(typeid(void));
   LoadStatus status = LoadStatus::Pending;
   std::shared_ptr<void> result;  // decided at the start, handed out once succeeded
   std::string error;
