@@ -58,7 +58,7 @@ Color decode_color(std::string_view text, std::string_view key, Log& log) {
     return {0, 0, 0, 0};
   }
   if (bytes[0] != 0) {
-    log.error(std::string(key) + " is not a " + "Float" + " array");
+    log.error(std::string(key) + " is not a Float array");
     return {0, 0, 0, 0};
   }
   if ((len - 1) / 4 < 4) return {0, 0, 0, 0};

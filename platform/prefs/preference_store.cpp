@@ -38,7 +38,7 @@ bool PreferenceStore::put(std::string_view key, PrefValue value) {
   } else {
     values_.emplace(std::string(key), std::move(value));
   }
-  changed_[std::string(key)] = true;
+  changed_.emplace(key);
   return true;
 }
 
@@ -46,7 +46,7 @@ bool PreferenceStore::delete_key(std::string_view key) {
   auto it = values_.find(key);
   if (it == values_.end()) return true;
   values_.erase(it);
-  changed_[std::string(key)] = true;
+  changed_.emplace(key);
   return true;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // The device's preference store: string keys to int, float or string values.
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
-#include <vector>
 
 namespace platform {
 
@@ -45,7 +45,7 @@ class PreferenceStore {
 
  protected:
   // Keys changed since the last flush; a key missing from values_ was deleted.
-  std::map<std::string, bool, std::less<>> changed_;
+  std::set<std::string, std::less<>> changed_;
   std::map<std::string, PrefValue, std::less<>> values_;
   // Called by a backing store that loads its values at open.
   void load_value(std::string key, PrefValue value) { values_[std::move(key)] = std::move(value); }

@@ -425,8 +425,7 @@ std::optional<std::string> SqlitePreferenceStore::write_changes() {
   sqlite3* db = db_.get();
   Transaction tx(db);
   if (!tx.begin()) return error_of(db);
-  for (const auto& change : changed_) {
-    const std::string& key = change.first;
+  for (const std::string& key : changed_) {
     const auto it = values_.find(key);
     sqlite3_stmt* stmt = it != values_.end() ? upsert_.get() : erase_.get();
     StatementUse use(stmt);
