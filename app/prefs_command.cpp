@@ -60,7 +60,7 @@ int prefs_set(platform::PreferenceStore& store, std::string_view key, std::strin
     return 1;
   }
   if (!store.flush()) {
-    err << fmt::format("the preference store could not be saved\n");
+    err << "the preference store could not be saved\n";
     return 1;
   }
   return 0;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <istream>
 #include <map>
+#include <type_traits>
 
 #include <fmt/format.h>
 
@@ -324,41 +325,29 @@ std::string line_message(const ScriptLine& line, std::string_view message) {
 
 // ---- Words ----------------------------------------------------------------------------------
 
-std::optional<double> parse_number(std::string_view word) {
-  if (word.empty()) return std::nullopt;
-  if (word.front() == '+') {
-    word.remove_prefix(1);
-    if (word.empty() || word.front() == '-') return std::nullopt;
-  }
-  double v = 0;
-  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
-  if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
+namespace {
 
-std::optional<float> parse_float(std::string_view word) {
+template <class T>
+std::optional<T> parse_whole(std::string_view word) {
+  // from_chars takes no leading '+', which a script may write.
   if (word.empty()) return std::nullopt;
   if (word.front() == '+') {
     word.remove_prefix(1);
     if (word.empty() || word.front() == '-') return std::nullopt;
   }
-  float v = 0;
-  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
-  if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
-std::optional<int> parse_int(std::string_view word) {
-  if (word.empty()) return std::nullopt;
-  if (word.front() == '+') {
-    word.remove_prefix(1);
-    if (word.empty() || word.front() == '-') return std::nullopt;
-  }
-  int v = 0;
+  T v = 0;
   auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
   if (ec != std::errc() || end != word.data() + word.size()) return std::nullopt;
+  if constexpr (std::is_floating_point_v<T>)
+    if (!std::isfinite(v)) return std::nullopt;
   return v;
 }
+
+}  // namespace
+
+std::optional<double> parse_number(std::string_view word) { return parse_whole<double>(word); }
+std::optional<float> parse_float(std::string_view word) { return parse_whole<float>(word); }
+std::optional<int> parse_int(std::string_view word) { return parse_whole<int>(word); }
 
 std::string quoted(std::string_view word) {
   std::string out = "\"";
