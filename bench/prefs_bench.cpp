@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -43,13 +44,20 @@ class BenchDir {
   fs::path path_;
 };
 
+// A store on disk holding every key, already flushed.
+std::unique_ptr<platform::SqlitePreferenceStore> filled_store(const BenchDir& dir, const std::vector<std::string>& keys,
+                                                              platform::Log& log) {
+  auto store = platform::SqlitePreferenceStore::open(dir.file(), log);
+  for (std::size_t i = 0; i < keys.size(); ++i) store->set_int(keys[i], static_cast<int>(i));
+  store->flush();
+  return store;
+}
+
 void BM_PrefsGetInt(benchmark::State& state) {
   BenchDir dir("read");
   platform::Log log;
-  auto store = platform::SqlitePreferenceStore::open(dir.file(), log);
   const auto keys = make_keys();
-  for (int i = 0; i < kKeys; ++i) store->set_int(keys[static_cast<std::size_t>(i)], i);
-  store->flush();
+  auto store = filled_store(dir, keys, log);
   std::size_t k = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(store->get_int(keys[k]));
@@ -76,10 +84,8 @@ BENCHMARK(BM_UnorderedMapLookup);
 void BM_FlushHundredChangedKeys(benchmark::State& state) {
   BenchDir dir("flush");
   platform::Log log;
-  auto store = platform::SqlitePreferenceStore::open(dir.file(), log);
   const auto keys = make_keys();
-  for (int i = 0; i < kKeys; ++i) store->set_int(keys[static_cast<std::size_t>(i)], i);
-  store->flush();
+  auto store = filled_store(dir, keys, log);
   int frame = 0;
   for (auto _ : state) {
     ++frame;
@@ -94,10 +100,8 @@ BENCHMARK(BM_FlushHundredChangedKeys);
 void BM_FlushNothingChanged(benchmark::State& state) {
   BenchDir dir("idle");
   platform::Log log;
-  auto store = platform::SqlitePreferenceStore::open(dir.file(), log);
   const auto keys = make_keys();
-  for (int i = 0; i < kKeys; ++i) store->set_int(keys[static_cast<std::size_t>(i)], i);
-  store->flush();
+  auto store = filled_store(dir, keys, log);
   for (auto _ : state) benchmark::DoNotOptimize(store->flush());
 }
 BENCHMARK(BM_FlushNothingChanged);
