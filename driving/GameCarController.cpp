@@ -34,12 +34,13 @@ void GameCarController::before_package_enable() {
 void GameCarController::after_package_disable() {
   PreferenceStore& prefs = rt().prefs();
   const Vec3 p = transform().position();
-  if (prefs.get_int("harta", 0) == 1) {
+  const int map = prefs.get_int("harta", 0);
+  if (map == 1) {
     prefs.set_float("X", p.x);
     prefs.set_float("Y", p.y);
     prefs.set_float("Z", p.z);
   }
-  if (prefs.get_int("harta", 0) == 3) {
+  if (map == 3) {
     prefs.set_float("X3", p.x);
     prefs.set_float("Y3", p.y);
     prefs.set_float("Z3", p.z);

@@ -65,10 +65,14 @@ void uihandle::on_start() {
 
   if (Camera* c = cam.get()) c->far_clip_plane = prefs.get_float("RenderDistanceMUIPSliderValue", 400.0f);
 
-  for (const auto& t : terain)
-    if (Terrain* terrain = t.get()) terrain->detail_object_distance = prefs.get_float("GrassDistanceMUIPSliderValue", 40.0f);
-  for (const auto& t : terain)
-    if (Terrain* terrain = t.get()) terrain->tree_distance = prefs.get_float("TreeDistanceMUIPSliderValue", 300.0f);
+  const float grass = prefs.get_float("GrassDistanceMUIPSliderValue", 40.0f);
+  const float trees = prefs.get_float("TreeDistanceMUIPSliderValue", 300.0f);
+  for (const auto& t : terain) {
+    if (Terrain* terrain = t.get()) {
+      terrain->detail_object_distance = grass;
+      terrain->tree_distance = trees;
+    }
+  }
 
   Setup_Framerate();
 }
