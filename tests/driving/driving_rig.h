@@ -15,6 +15,7 @@
 #include "driving/uihandle.h"
 #include "platform/assets/streamed.h"
 #include "platform/core/runtime.h"
+#include "platform/core/text.h"
 #include "platform/input/input.h"
 #include "platform/ui/controls.h"
 #include "platform/render/environment.h"
@@ -35,7 +36,7 @@ class RecordingTuningRecord final : public TuningRecord {
   explicit RecordingTuningRecord(std::vector<std::string>& events) : events_(&events) {}
   void save(CarController&, bool) override {}
   void load(CarController& car, bool is_menu_scene) override {
-    events_->push_back(fmt::format("load {} menu={}", car.object().name(), is_menu_scene ? "True" : "False"));
+    events_->push_back(fmt::format("load {} menu={}", car.object().name(), to_text(is_menu_scene)));
     ++loads;
   }
   void reset(CarController&, const CarController&) override {}

@@ -115,7 +115,6 @@ class GarageFixture : public ::testing::Test {
     g.on_canbepurchased.add([this] { ++can_buy; });
     g.on_noEnoughtTrophees.add([this] { ++too_few; });
     g.on_purchaseaccepted.add([this] { ++accepted; });
-    if (extra_build) extra_build(r);
   }
 
   iconimage& garage() { return *iconimage::Instance; }
@@ -142,7 +141,6 @@ class GarageFixture : public ::testing::Test {
 
   Runtime rt;
   std::shared_ptr<GameData> data;
-  std::function<void(Runtime&)> extra_build;
   SceneObject* main_menu = nullptr;
   SceneObject* garage_panel = nullptr;
   SceneObject* shop = nullptr;
