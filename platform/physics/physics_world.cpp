@@ -68,7 +68,10 @@ btTransform solo_pose(const ColliderRec& r) {
   const Transform& t = r.c->object().transform();
   // A character's capsule stays upright whatever its object's turn.
   if (r.character) return bt_pose(t.position() + scale(t.lossy_scale(), r.c->center), Quat{});
-  return bt_pose(t.transform_point(r.c->center), t.rotation());
+  // transform_point's sum, with the rotation walked up the tree once: this runs for every
+  // solo collider before every step and query.
+  const Quat q = t.rotation();
+  return bt_pose(t.position() + q * scale(t.lossy_scale(), r.c->center), q);
 }
 
 ShapeKey shape_key(const Collider& c) {
