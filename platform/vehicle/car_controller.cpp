@@ -142,19 +142,16 @@ float CarController::drive_radius() const {
   return std::max(r, 0.05f);
 }
 
-float CarController::ground_distance(float reach) const {
-  auto* world = rt().find_service<PhysicsWorld>();
-  if (world == nullptr) return -1;
+float CarController::ground_distance(PhysicsWorld& world, const Rigidbody& own, float reach) const {
   const Vec3 origin = transform().position();
   const Vec3 to = origin + Vec3::down() * reach;
   Vec3 from = origin + Vec3::up() * kProbeLift;
-  const Rigidbody* own = object().get<Rigidbody>();
   // The car's own colliders may lie on the ray: look past them.
   for (int i = 0; i < 4; ++i) {
-    auto hit = world->line_cast(from, to, ground_layers, QueryTriggers::Ignore);
+    auto hit = world.line_cast(from, to, ground_layers, QueryTriggers::Ignore);
     if (!hit) return -1;
     const bool mine = hit->collider != nullptr &&
-                      (hit->collider->attached_rigidbody() == own ||
+                      (hit->collider->attached_rigidbody() == &own ||
                        hit->collider->transform().is_child_of(transform()));
     if (!mine) return origin.y - hit->point.y;
     from = hit->point + Vec3::down() * 0.01f;
@@ -167,6 +164,8 @@ void CarController::drive(float dt) {
   Rigidbody* rb = object().get<Rigidbody>();
   if (rb == nullptr || !rb->is_active_and_enabled() || rb->is_kinematic || dt <= 0) return;
 
+  // An enabled rigid body joined the world, so it is there.
+  PhysicsWorld& world = rt().service<PhysicsWorld>();
   const VehicleSettings& settings = rt().service<VehicleSettings>();
   const BehaviourPreset& behaviour = settings.behaviour();
 
@@ -195,7 +194,7 @@ void CarController::drive(float dt) {
   float travel = std::max({front_left_wheel.suspension_distance, front_right_wheel.suspension_distance,
                            rear_left_wheel.suspension_distance, rear_right_wheel.suspension_distance});
   for (const Wheel& w : extra_rear_wheels) travel = std::max(travel, w.suspension_distance);
-  const float dist = ground_distance(h + travel + kGroundReachSlack);
+  const float dist = ground_distance(world, *rb, h + travel + kGroundReachSlack);
   grounded_ = dist >= 0 && dist <= h + travel + kGroundReachSlack;
 
   const Vec3 v = rb->velocity();
@@ -218,7 +217,7 @@ void CarController::drive(float dt) {
     lateral = move_towards(lateral, Vec3{}, std::max(behaviour.lateral_grip, 0.0f) * dt);
 
     // Hold the ride height, cancelling the gravity the coming step adds.
-    const float gy = rb->use_gravity ? rt().service<PhysicsWorld>().gravity().y : 0.0f;
+    const float gy = rb->use_gravity ? world.gravity().y : 0.0f;
     vy = clamp((h - dist) / dt - gy * dt, -kMaxDrop, kMaxLift);
 
     const float wheel_angle = steer_angle * steer_input_ * kDeg2Rad;

@@ -36,6 +36,7 @@
 namespace platform {
 
 class Lamp;
+class PhysicsWorld;
 class Rigidbody;
 class SceneObject;
 
@@ -159,7 +160,7 @@ class CarController : public Component {
   void read_player_inputs();
   void drive(float dt);
   // Distance from the car's origin down to the ground, or a negative value when none is near.
-  float ground_distance(float reach) const;
+  float ground_distance(PhysicsWorld& world, const Rigidbody& own, float reach) const;
   float ride_height() const;
   float drive_radius() const;
 
