@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math/mathf.h"
+
 namespace platform {
 
-namespace {
-float unit(float v) { return std::clamp(v, 0.0f, 1.0f); }
-}  // namespace
-
 Hsv to_hsv(Color c) {
-  const float r = unit(c.r), g = unit(c.g), b = unit(c.b);
+  const float r = clamp01(c.r), g = clamp01(c.g), b = clamp01(c.b);
   const float hi = std::max({r, g, b}), lo = std::min({r, g, b});
   const float d = hi - lo;
   Hsv out{0, hi > 0 ? d / hi : 0, hi};
@@ -29,7 +27,7 @@ Hsv to_hsv(Color c) {
 }
 
 Color from_hsv(Hsv hsv, float alpha) {
-  const float h = hsv.h - std::floor(hsv.h), s = unit(hsv.s), v = unit(hsv.v);
+  const float h = hsv.h - std::floor(hsv.h), s = clamp01(hsv.s), v = clamp01(hsv.v);
   const float x = h * 6;
   const int sector = static_cast<int>(x) % 6;
   const float f = x - std::floor(x);
@@ -51,7 +49,7 @@ void ColorPicker::set_color(Color c) {
 }
 
 void ColorPicker::drag_to(Hsv hsv) {
-  handles_ = {hsv.h - std::floor(hsv.h), unit(hsv.s), unit(hsv.v)};
+  handles_ = {hsv.h - std::floor(hsv.h), clamp01(hsv.s), clamp01(hsv.v)};
   color_ = from_hsv(handles_, color_.a);
   on_color_changed.invoke(color_);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/object.h"
+#include "platform/math/mathf.h"
 
 namespace platform {
 
@@ -17,7 +18,7 @@ float VideoPlayer::get_direct_audio_volume(int track) const {
 
 void VideoPlayer::set_direct_audio_volume(int track, float v) {
   if (track < 0) return;
-  direct_volumes_[track] = v < 0 ? 0 : (v > 1 ? 1 : v);
+  direct_volumes_[track] = clamp01(v);
 }
 
 AudioSource* VideoPlayer::target_audio_source() const {

@@ -3,9 +3,10 @@
 #include <map>
 #include <string>
 
-#include "platform/core/component.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/math/mathf.h"
 
 namespace platform {
 
@@ -28,7 +29,7 @@ class VideoPlayer : public Component {
   bool is_playing() const { return playing_; }
   // Position in the clip, 0..1.
   float time_fraction() const { return time_fraction_; }
-  void seek_fraction(float f) { time_fraction_ = f < 0 ? 0 : (f > 1 ? 1 : f); }
+  void seek_fraction(float f) { time_fraction_ = clamp01(f); }
 
   float playback_speed() const { return playback_speed_; }
   // Ignored where the speed cannot be set, and for negative speeds.
