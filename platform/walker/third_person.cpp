@@ -16,8 +16,9 @@ void ThirdPersonWalker::on_update() {
   if (look.x != 0) t.rotate(Vec3::up(), look.x * turn_degrees_per_unit, Space::World);
 
   const float dt = rt().delta_time();
-  const Vec3 flat_forward = Vec3{t.forward().x, 0, t.forward().z}.normalized();
-  const Vec3 flat_right = Vec3{t.right().x, 0, t.right().z}.normalized();
+  const Vec3 forward = t.forward(), right = t.right();
+  const Vec3 flat_forward = Vec3{forward.x, 0, forward.z}.normalized();
+  const Vec3 flat_right = Vec3{right.x, 0, right.z}.normalized();
   Vec3 walk = (flat_right * move_input.x + flat_forward * move_input.y) * move_speed * dt;
   if (auto* cc = b->get<CharacterController>(); cc != nullptr && cc->is_active_and_enabled()) {
     fall_speed_ += gravity * dt;
