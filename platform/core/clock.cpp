@@ -1,9 +1,8 @@
 #include "platform/core/clock.h"
 
-#include <cstdio>
 #include <cstring>
-#include <initializer_list>
 #include <ctime>
+#include <initializer_list>
 
 namespace platform {
 

@@ -12,6 +12,11 @@ namespace {
 constexpr int kMaxDestroyRounds = 64;  // destroys queued by on_destroy, round after round
 
 std::int64_t to_us(double seconds) { return static_cast<std::int64_t>(std::llround(seconds * 1e6)); }
+
+std::string not_in_build(int build_index) {
+  return "Scene with build index " + std::to_string(build_index) +
+         " couldn't be loaded because it is not in the build";
+}
 }  // namespace
 
 std::string Component::class_name() const {
@@ -632,8 +637,7 @@ void Runtime::register_scene(int build_index, std::string name, SceneBuilder bui
 
 void Runtime::load_scene(int build_index) {
   if (!has_scene(build_index)) {
-    log_.error("Scene with build index " + std::to_string(build_index) +
-               " couldn't be loaded because it is not in the build");
+    log_.error(not_in_build(build_index));
     return;
   }
   pending_scene_ = build_index;
@@ -643,8 +647,7 @@ std::shared_ptr<SceneLoadOp> Runtime::load_scene_async(int build_index) {
   auto op = std::make_shared<SceneLoadOp>();
   op->build_index_ = build_index;
   if (!has_scene(build_index)) {
-    log_.error("Scene with build index " + std::to_string(build_index) +
-               " couldn't be loaded because it is not in the build");
+    log_.error(not_in_build(build_index));
     op->refused_ = true;
     return op;
   }
@@ -667,12 +670,9 @@ void Runtime::advance_background_loads() {
 }
 
 void Runtime::open_scene_now(int build_index) {
-  if (in_step_) {
+  // Inside a frame it waits for the frame's end; an unknown build number logs the refusal.
+  if (in_step_ || !has_scene(build_index)) {
     load_scene(build_index);
-    return;
-  }
-  if (!has_scene(build_index)) {
-    load_scene(build_index);  // logs the refusal
     return;
   }
   do_load_scene(build_index);
