@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/names.h"
 #include "platform/core/runtime.h"
 #include "platform/core/text.h"
 #include "platform/prefs/color_pref.h"
@@ -19,18 +20,18 @@ void storecolors::restore_look() {
   PreferenceStore& prefs = rt().prefs();
   Log& log = rt().log();
   const std::string& name = object().name();
-  const std::string car_color = name + "_CarColor";
-  const std::string rims_color = name + "_RimsColor";
-  const std::string metallic = name + "_ColorMetalic";
-  const std::string gloss = name + "_ColorReflections";
+  const std::string car_color = name + std::string(pref::suffix::CarColor);
+  const std::string rims_color = name + std::string(pref::suffix::RimsColor);
+  const std::string metallic = name + std::string(pref::suffix::ColorMetalic);
+  const std::string gloss = name + std::string(pref::suffix::ColorReflections);
 
   // A missing key leaves the material as it is: the editor's look, or what an earlier car
   // left on a shared material.
   if (prefs.has_key(car_color) && body) body->color = read_color(prefs, car_color, log);
   if (prefs.has_key(rims_color) && roti) roti->color = read_color(prefs, rims_color, log);
-  if (prefs.has_key(metallic) && body) body->set_float("_Metallic", prefs.get_float(metallic, body->get_float("_Metallic")));
+  if (prefs.has_key(metallic) && body) body->set_float(material_property::Metallic, prefs.get_float(metallic, body->get_float(material_property::Metallic)));
   log.warning(fmt::format("{}", prefs.get_float(metallic)));
-  if (prefs.has_key(gloss) && body) body->set_float("_Glossiness", prefs.get_float(gloss, body->get_float("_Glossiness")));
+  if (prefs.has_key(gloss) && body) body->set_float(material_property::Glossiness, prefs.get_float(gloss, body->get_float(material_property::Glossiness)));
   log.warning(to_text(read_color(prefs, car_color, log)));
   log.warning(to_text(read_color(prefs, rims_color, log)));
 }
@@ -39,5 +40,5 @@ void storecolors::restore_look() {
 // repaint acts on it. No picker is part of the game yet, so only the look-up is made; a scene
 // without "meneger", or a "meneger" without the pickers, leaves the car unbound.
 void storecolors::hand_over_to_pickers() {
-  if (rt().find_with_tag("meneger") == nullptr) return;
+  if (rt().find_with_tag(tag::meneger) == nullptr) return;
 }

@@ -1,32 +1,29 @@
 #include "driving/GameCarController.h"
 
+#include "common/names.h"
 #include "driving/uihandle.h"
 #include "platform/core/object.h"
 #include "platform/core/runtime.h"
 
 using namespace platform;
 
-namespace {
-constexpr int kMenuScene = 1;
-}
-
 void GameCarController::before_package_setup() {
   const PreferenceStore& prefs = rt().prefs();
   // 0 means the player never chose a steering speed.
-  if (!prefs.has_key("steerSpeed")) return;
-  const float v = prefs.get_float("steerSpeed", 0.0f);
+  if (!prefs.has_key(pref::steerSpeed)) return;
+  const float v = prefs.get_float(pref::steerSpeed, 0.0f);
   if (v != 0.0f) steering_sensitivity = v;
 }
 
 void GameCarController::before_package_enable() {
-  if (rt().active_scene().build_index() == kMenuScene) {
+  if (rt().active_scene().build_index() == scene_build::kMenu) {
     // Garage previews stand still with the engine off.
     fuel_input = 0.0f;
     engine_running = false;
     can_control = false;
     return;
   }
-  SceneObject* meneger = rt().find_with_tag("meneger");
+  SceneObject* meneger = rt().find_with_tag(tag::meneger);
   if (meneger == nullptr) return;
   if (uihandle* manager = meneger->get<uihandle>()) manager->ReciveCar(object());
 }
@@ -34,7 +31,7 @@ void GameCarController::before_package_enable() {
 void GameCarController::after_package_disable() {
   PreferenceStore& prefs = rt().prefs();
   const Vec3 p = transform().position();
-  const int map = prefs.get_int("harta", 0);
+  const int map = prefs.get_int(pref::harta, 0);
   if (map == 1) {
     prefs.set_float("X", p.x);
     prefs.set_float("Y", p.y);

@@ -1,24 +1,15 @@
 #include "driving/GameVehicleSceneManager.h"
 
+#include "common/names.h"
 #include "platform/core/runtime.h"
 #include "platform/core/text.h"
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/customization.h"
 
-// The tuning panel is built on its own; its refresh takes part once its class is in the build.
-#if __has_include("customisation/RCC_CustomizerExample.h")
-#include "customisation/RCC_CustomizerExample.h"
-#define CARGAME_HAS_TUNING_PANEL 1
-#endif
-
 using namespace platform;
 
-namespace {
-constexpr int kMenuScene = 1;
-}
-
 void GameVehicleSceneManager::before_package_setup() {
-  if (rt().active_scene().build_index() == kMenuScene) isfirstscene = true;
+  if (rt().active_scene().build_index() == scene_build::kMenu) isfirstscene = true;
   rt().log().warning(to_text(isfirstscene));
 }
 
@@ -31,9 +22,6 @@ void GameVehicleSceneManager::after_registration(CarController& /*car*/) {
     if (customization != nullptr && customization->tuning_record() != nullptr && active != nullptr)
       customization->load(active, isfirstscene);
   }
-#ifdef CARGAME_HAS_TUNING_PANEL
-  if (::RCC_CustomizerExample* panel = rt().find_first<::RCC_CustomizerExample>()) panel->CheckUIs();
-#endif
 }
 
-void GameVehicleSceneManager::after_package_quit() { rt().prefs().set_int("ads", 0); }
+void GameVehicleSceneManager::after_package_quit() { rt().prefs().set_int(pref::ads, 0); }

@@ -4,12 +4,13 @@
 
 #include <fmt/format.h>
 
+#include "common/names.h"
 #include "platform/core/runtime.h"
 
 using namespace platform;
 
 void spawner::on_wake() {
-  Spawn(rt().prefs().get_int("SpawnIndex", 0));
+  Spawn(rt().prefs().get_int(pref::SpawnIndex, 0));
   if (SceneObject* label = loadinglabel.get()) label->set_active(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/names.h"
 #include "missions/checpointsystem.h"
 #include "missions/misiunescript.h"
 #include "platform/core/runtime.h"
@@ -15,23 +16,10 @@
 #include "platform/vehicle/chase_camera.h"
 #include "platform/vehicle/scene_manager.h"
 
-// The walk/drive HUD and the tuning panel are built on their own; the steps that reach them
-// take part as soon as their classes are in the build.
-#if __has_include("driving/emptyui.h")
-#include "driving/emptyui.h"
-#define CARGAME_HAS_EMPTYUI 1
-#endif
-#if __has_include("customisation/RCC_CustomizerExample.h")
-#include "customisation/RCC_CustomizerExample.h"
-#define CARGAME_HAS_TUNING_PANEL 1
-#endif
-
 using namespace platform;
 
 namespace {
 
-constexpr int kMenuScene = 1;
-constexpr int kFirstMapScene = 2;  // map 1 keeps its sun on and dims it at night
 constexpr float kFirstMapDayIntensity = 1.2f;
 constexpr float kFirstMapNightIntensity = 0.41f;
 constexpr double kGoMenuCameraDelay = 1.0;
@@ -51,22 +39,22 @@ void uihandle::on_start() {
   housekeeping.unload_unused_assets();
 
   PreferenceStore& prefs = rt().prefs();
-  prefs.set_int("lostmis", 0);
+  prefs.set_int(pref::lostmis, 0);
   prefs.set_int("restartmis", 0);
-  prefs.set_int("detach", 0);
+  prefs.set_int(pref::detach, 0);
   prefs.set_int("yes", 0);
 
   // Only ever switched on here: any other value keeps the scene's own state.
-  if (SceneObject* r = reflextion.get(); r != nullptr && prefs.get_string("ReflectionSwitch") == "true")
+  if (SceneObject* r = reflextion.get(); r != nullptr && prefs.get_string(pref::ReflectionSwitch) == "true")
     r->set_active(true);
 
   if (postproces)
     if (PostProcessVolume* p = post.get()) p->set_enabled(prefs.get_int("postprocess", 0) == 1);
 
-  if (Camera* c = cam.get()) c->far_clip_plane = prefs.get_float("RenderDistanceMUIPSliderValue", 400.0f);
+  if (Camera* c = cam.get()) c->far_clip_plane = prefs.get_float(pref::RenderDistanceMUIPSliderValue, 400.0f);
 
-  const float grass = prefs.get_float("GrassDistanceMUIPSliderValue", 40.0f);
-  const float trees = prefs.get_float("TreeDistanceMUIPSliderValue", 300.0f);
+  const float grass = prefs.get_float(pref::GrassDistanceMUIPSliderValue, 40.0f);
+  const float trees = prefs.get_float(pref::TreeDistanceMUIPSliderValue, 300.0f);
   for (const auto& t : terain) {
     if (Terrain* terrain = t.get()) {
       terrain->detail_object_distance = grass;
@@ -78,7 +66,7 @@ void uihandle::on_start() {
 }
 
 void uihandle::Setup_Framerate() {
-  switch (rt().prefs().get_int("framerate", 0)) {
+  switch (rt().prefs().get_int(pref::framerate, 0)) {
     case 0: rt().set_target_frame_rate(30); break;
     case 1: rt().set_target_frame_rate(60); break;
     case 2: rt().set_target_frame_rate(90); break;
@@ -89,7 +77,7 @@ void uihandle::Setup_Framerate() {
 // ---- Every frame -----------------------------------------------------------------------------
 
 void uihandle::on_update() {
-  if (rt().prefs().get_int("lostmis", 0) != 1) return;
+  if (rt().prefs().get_int(pref::lostmis, 0) != 1) return;
   ::misiunescript* mission = misiunescript.get();
   if (mission == nullptr) return;
   // The mission clears the flag itself, so one loss is handled once.
@@ -106,9 +94,6 @@ void uihandle::ReciveCar(SceneObject& masina) {
   if (VehicleSceneManager* m = RCC_SceneManager.get()) m->active_player_vehicle = car;
   if (Minimap* mini = bl_Mini.get()) mini->set_target(&masina.transform());
   rt().log().info("carloaded");
-#ifdef CARGAME_HAS_EMPTYUI
-  if (::emptyui* hud = entersist.get()) hud->GetCar(masina);
-#endif
   if (ChaseCamera* camera = RCC_Camera.get()) camera->set_target(car);
   SetCameraNormal();
 }
@@ -142,13 +127,13 @@ void uihandle::ActiateLostmisui() {
 
 void uihandle::REmorcaafostprinsa() {
   PreferenceStore& prefs = rt().prefs();
-  if (prefs.get_int("onetime", 0) != 0) return;  // hooked already since the last mission start
+  if (prefs.get_int(pref::onetime, 0) != 0) return;  // hooked already since the last mission start
   ::misiunescript* mission = misiunescript.get();
   if (mission == nullptr) return;
   if (SceneObject* container = mission->misiunea.get())
     if (checpointsystem* points = container->get<checpointsystem>()) points->Activatepoint();
   if (SceneObject* w = waypoint.get()) w->set_active(true);
-  prefs.set_int("onetime", 1);
+  prefs.set_int(pref::onetime, 1);
 }
 
 void uihandle::Start_Mision() {
@@ -178,13 +163,10 @@ void uihandle::yes0() {
 void uihandle::Activate_Vericu_Servive() {
   if (SceneObject* s = vitevometru.get()) s->set_active(false);
   if (SceneObject* m = minimap.get()) m->set_active(false);
-#ifdef CARGAME_HAS_TUNING_PANEL
-  if (::RCC_CustomizerExample* panel = cust.get()) panel->SetCustomizationMode(true);
-#endif
 }
 
 void uihandle::Go_Menu() {
-  rt().load_scene(kMenuScene);
+  rt().load_scene(scene_build::kMenu);
   if (ChaseCamera* camera = cameraprincipala.get()) rt().destroy(camera->object(), kGoMenuCameraDelay);
 }
 
@@ -194,7 +176,7 @@ void uihandle::Destoy_Camera() {
 
 // ---- Day and night ---------------------------------------------------------------------------
 
-bool uihandle::is_first_map() const { return scena && scena->build_index() == kFirstMapScene; }
+bool uihandle::is_first_map() const { return scena && scena->build_index() == scene_build::kFirstMap; }
 
 void uihandle::SetDAY() {
   if (day) rt().service<RenderSettings>().set_skybox(day);

@@ -7,10 +7,10 @@
 // Others reach it through the "meneger" object (car controller, trailer, drive options quit)
 // or through editor references (missions, the tuning-service trigger, the tuning panel).
 #include <optional>
-#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "missions/MissionHost.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
@@ -28,11 +28,8 @@ class VehicleSceneManager;
 }  // namespace platform
 
 class misiunescript;
-class emptyui;
-class DataBasejok;
-class RCC_CustomizerExample;
 
-class uihandle : public platform::Component {
+class uihandle : public platform::Component, public MissionHost {
  public:
   std::vector<platform::Ref<platform::Terrain>> terain;
   platform::Ref<platform::Camera> cam;                  // the main camera
@@ -47,17 +44,14 @@ class uihandle : public platform::Component {
   // The scene active when this manager started (its build number picks the sun rule).
   std::optional<platform::Scene> scena;
   platform::Ref<platform::SceneObject> reflextion;
-  std::shared_ptr<DataBasejok> data;                    // the sky and flame asset
   platform::Ref<platform::SceneObject> masinapr;        // the player car; set by ReciveCar
   platform::Ref<platform::SceneObject> restartpozition; // its position is the restart point
-  platform::Ref<::emptyui> entersist;                   // the walk/drive HUD; may be unset
   bool Start_mis = false;                               // mirrors "yes"
   platform::Ref<platform::Text> textmisiune;            // the mission title
   platform::Ref<platform::ChaseCamera> cameraprincipala;  // destroyed when leaving the map
   platform::MaterialRef day;                            // day sky
   platform::MaterialRef night;                          // night sky
   platform::Ref<platform::SceneObject> light;           // the sun
-  platform::Ref<::RCC_CustomizerExample> cust;          // the tuning panel
   platform::Ref<platform::SceneObject> vitevometru;     // the speedometer
   platform::Ref<platform::SceneObject> minimap;         // the minimap's screen object
 
@@ -65,14 +59,14 @@ class uihandle : public platform::Component {
   // Makes `masina` the player car: scene manager, minimap, HUD and chase camera all take it.
   void ReciveCar(platform::SceneObject& masina);
   // Starts the chase camera's auto-focus as a routine of this manager.
-  void SetCameraNormal();
+  void SetCameraNormal() override;
   // The current mission becomes the misiunescript on `misiune` (none if it has none).
-  void getmision(platform::SceneObject& misiune);
-  void Textmisiounestart(std::string_view text);
-  void ActiateLostmisui();
+  void getmision(platform::SceneObject& misiune) override;
+  void Textmisiounestart(std::string_view text) override;
+  void ActiateLostmisui() override;
   // A trailer was hooked: advances the current mission's checkpoints once per mission.
   void REmorcaafostprinsa();
-  // The in-map tuning service: speedometer and minimap off, tuning mode on.
+  // The in-map tuning service: speedometer and minimap off.
   void Activate_Vericu_Servive();
   // Destroys the main chase camera's object 2 s later (after the options' quit loaded the menu).
   void Destoy_Camera();

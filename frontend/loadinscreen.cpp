@@ -1,12 +1,12 @@
 #include "frontend/loadinscreen.h"
 
+#include "common/names.h"
 #include "platform/core/runtime.h"
 #include "platform/math/mathf.h"
 
 using namespace platform;
 
 namespace {
-constexpr int kDirectMapScene = 5;
 constexpr float kLoadedProgress = 0.9f;
 }  // namespace
 
@@ -18,11 +18,11 @@ void loadinscreen::LoadScene() {
     const int r = rt().random_range(0, static_cast<int>(loadingimagines.size()));
     if (Image* background = loadinscreenimage.get()) background->sprite = loadingimagines[static_cast<std::size_t>(r)];
   }
-  if (prefs.get_int("harta", 1) != 0) sceneToLoad = prefs.get_int("harta", 0) + 1;
+  if (prefs.get_int(pref::harta, 1) != 0) sceneToLoad = scene_build::of_map(prefs.get_int(pref::harta, 0));
   start_routine(LoadAsyncScene(sceneToLoad));
-  prefs.set_int("ads", prefs.get_int("ads", 0) + 1);
-  if (prefs.get_int("firstreward", 0) != 0 && dateCurrent.day == prefs.get_int("RwrdDAy", 0)) return;
-  prefs.set_int("notStarted", 1);
+  prefs.set_int(pref::ads, prefs.get_int(pref::ads, 0) + 1);
+  if (prefs.get_int(pref::firstreward, 0) != 0 && dateCurrent.day == prefs.get_int(pref::RwrdDAy, 0)) return;
+  prefs.set_int(pref::notStarted, 1);
 }
 
 Routine loadinscreen::LoadAsyncScene(int build_index) {
@@ -39,4 +39,4 @@ Routine loadinscreen::LoadAsyncScene(int build_index) {
   }
 }
 
-void loadinscreen::Loadtransfagarasan() { rt().load_scene(kDirectMapScene); }
+void loadinscreen::Loadtransfagarasan() { rt().load_scene(scene_build::kDirectMap); }

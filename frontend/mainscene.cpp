@@ -1,11 +1,11 @@
 #include "frontend/mainscene.h"
 
+#include "common/names.h"
 #include "platform/core/runtime.h"
 
 using namespace platform;
 
 namespace {
-constexpr int kMenuScene = 1;
 constexpr float kLastStep = 40;
 constexpr double kStepSeconds = 0.03;
 }  // namespace
@@ -13,7 +13,7 @@ constexpr double kStepSeconds = 0.03;
 void mainscene::on_start() {
   start_routine(fade());
   // After the routine's first step, which has already run.
-  rt().prefs().set_int("st1", 1);
+  rt().prefs().set_int(pref::st1, 1);
 }
 
 Routine mainscene::fade() {
@@ -33,4 +33,4 @@ Routine mainscene::fade() {
   }
 }
 
-void mainscene::LoadNextscene() { rt().load_scene(kMenuScene); }
+void mainscene::LoadNextscene() { rt().load_scene(scene_build::kMenu); }

@@ -1,19 +1,20 @@
 #include "frontend/menulogic.h"
 
+#include "common/names.h"
 #include "platform/core/runtime.h"
 
 using namespace platform;
 
 void menulogic::click() {
   PreferenceStore& prefs = rt().prefs();
-  prefs.set_int("index", prefs.get_int("index", 0) + 1);
-  if (prefs.get_int("index", 0) > 3) prefs.set_int("index", 0);
+  prefs.set_int(pref::index, prefs.get_int(pref::index, 0) + 1);
+  if (prefs.get_int(pref::index, 0) > 3) prefs.set_int(pref::index, 0);
 }
 
-void menulogic::Startus() { rt().load_scene(1); }
+void menulogic::Startus() { rt().load_scene(scene_build::kMenu); }
 
 void menulogic::SetLinks() {
-  const std::string link = rt().prefs().get_string("yturl", "");
+  const std::string link = rt().prefs().get_string(pref::yturl, "");
   for (auto& field : Links) {
     if (InputField* f = field.get()) {
       f->interactable = true;
@@ -23,5 +24,5 @@ void menulogic::SetLinks() {
 }
 
 void menulogic::SaveLinks(Ref<InputField> input) {
-  if (InputField* f = input.get()) rt().prefs().set_string("yturl", f->text());
+  if (InputField* f = input.get()) rt().prefs().set_string(pref::yturl, f->text());
 }

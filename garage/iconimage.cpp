@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "common/names.h"
+#include "common/show.h"
 #include "garage/GameData.h"
 #include "platform/core/runtime.h"
 #include "platform/math/quat.h"
@@ -20,10 +22,6 @@ constexpr int kBoughtCounter = 5;
 // Owned from the first launch on: written every time the garage opens.
 constexpr std::pair<const char*, int> kStarterCars[] = {
     {"Tico", 1}, {"e36", 5}, {"Daciapr", 5}, {"Politie", 5}, {"autobuz", 5}};
-
-void set_active(const Ref<SceneObject>& obj, bool on) {
-  if (SceneObject* o = obj.get()) o->set_active(on);
-}
 
 void set_text(const Ref<Label>& label, std::string text) {
   if (Label* l = label.get()) l->text = std::move(text);
@@ -53,7 +51,7 @@ void iconimage::on_wake() {
   PreferenceStore& prefs = rt().prefs();
   for (const auto& [key, value] : kStarterCars) prefs.set_int(key, value);
   LoadData();
-  const int spawn = prefs.get_int("SpawnIndex", 0);
+  const int spawn = prefs.get_int(pref::SpawnIndex, 0);
   // A number outside the catalogue is a bad stored value, not a car gone: say so, then the
   // garage opens on the first owned car as it does for a car no longer owned.
   if (gameData && record(spawn) == nullptr)
@@ -74,10 +72,10 @@ void iconimage::on_update() {
   if (Instance.get() == this) show_balance();
 }
 
-void iconimage::show_balance() { set_text(misiunitext, fmt::format("{}", rt().prefs().get_int("misiuni", 0))); }
+void iconimage::show_balance() { set_text(misiunitext, fmt::format("{}", rt().prefs().get_int(pref::misiuni, 0))); }
 
 void iconimage::show_reflection() {
-  if (SceneObject* r = reflection.get()) r->set_active(rt().prefs().get_string("ReflectionSwitch", "") == "true");
+  if (SceneObject* r = reflection.get()) r->set_active(rt().prefs().get_string(pref::ReflectionSwitch, "") == "true");
 }
 
 // ---- Lists ---------------------------------------------------------------------------------
@@ -167,11 +165,11 @@ void iconimage::SetSpecsModeCustomize(bool mode) {
 }
 
 void iconimage::DezactivateAllUI() {
-  for (const auto& o : allmenuUI) set_active(o, false);
+  for (const auto& o : allmenuUI) show(o, false);
 }
 
 void iconimage::ActivateAllUI() {
-  for (const auto& o : allmenuUI) set_active(o, true);
+  for (const auto& o : allmenuUI) show(o, true);
 }
 
 // ---- Garage ----------------------------------------------------------------------------------
@@ -182,7 +180,7 @@ void iconimage::OpenGarage() {
   if (n < 0) return;
   garageIdex = stored;
   const bool shown = show_car(n);
-  rt().prefs().set_int("SpawnIndex", n);
+  rt().prefs().set_int(pref::SpawnIndex, n);
   show_reflection();
   if (shown) refresh_bars_when_registered(false);
 }
@@ -201,7 +199,7 @@ void iconimage::step_garage(int delta, std::string_view step) {
     shown = show_car(unlockedcars[static_cast<std::size_t>(garageIdex)]);
   }
   rt().prefs().set_int("garageindex", garageIdex);
-  rt().prefs().set_int("SpawnIndex", unlockedcars[static_cast<std::size_t>(garageIdex)]);
+  rt().prefs().set_int(pref::SpawnIndex, unlockedcars[static_cast<std::size_t>(garageIdex)]);
   if (shown)
     refresh_bars_when_registered(false);
   else
@@ -216,7 +214,7 @@ void iconimage::OpenShop() {
     set_bar_shown(hp2, false);
     set_bar_shown(accel2, false);
     set_bar_shown(speed2, false);
-    set_active(allCarsUnlocked, true);
+    show(allCarsUnlocked, true);
   } else {
     const int n = car_at(lockedcars, shopindex, "locked cars", "OpenShop");
     if (n < 0) return;
@@ -244,9 +242,9 @@ void iconimage::PrevieousShop() {
 }
 
 void iconimage::DezactivateAll_acizitionButtons() {
-  set_active(purchasetrophee, false);
-  set_active(findcaronmap, false);
-  set_active(unlokwithads, false);
+  show(purchasetrophee, false);
+  show(findcaronmap, false);
+  show(unlokwithads, false);
 }
 
 void iconimage::SetAcizitonButton() {
@@ -255,17 +253,17 @@ void iconimage::SetAcizitonButton() {
   // In this order, so that a car with both flags offers the videos.
   if (v->findonmap) {
     DezactivateAll_acizitionButtons();
-    set_active(findcaronmap, true);
+    show(findcaronmap, true);
   }
   if (v->unlockwithads) {
     DezactivateAll_acizitionButtons();
-    set_active(unlokwithads, true);
+    show(unlokwithads, true);
     set_text(numarreclame,
              fmt::format("click to watch {} ads and unlock", v->UnlockPrice - v->unlock_counter(rt().prefs())));
   }
   if (!v->findonmap && !v->unlockwithads) {
     DezactivateAll_acizitionButtons();
-    set_active(purchasetrophee, true);
+    show(purchasetrophee, true);
     set_text(pret, fmt::format("{}", v->price));
   }
 }
@@ -273,7 +271,7 @@ void iconimage::SetAcizitonButton() {
 void iconimage::CumparaBtn() {
   const Vehicul* v = record(car_at(lockedcars, shopindex, "locked cars", "CumparaBtn"));
   if (v == nullptr) return;
-  if (rt().prefs().get_int("misiuni", 0) < v->price) {
+  if (rt().prefs().get_int(pref::misiuni, 0) < v->price) {
     rt().log().info("numerge");
     on_noEnoughtTrophees.invoke();
   } else {
@@ -294,15 +292,15 @@ void iconimage::AcceptCumparare() {
     rt().log().warning(fmt::format("AcceptCumparare: {} is not a car for sale on show", v->CarSaveName));
     return;
   }
-  const int trophies = prefs.get_int("misiuni", 0);
+  const int trophies = prefs.get_int(pref::misiuni, 0);
   if (trophies < v->price) {
     rt().log().info("numerge");
     on_noEnoughtTrophees.invoke();
     return;
   }
-  prefs.set_int("misiuni", trophies - v->price);
+  prefs.set_int(pref::misiuni, trophies - v->price);
   prefs.set_int(v->CarSaveName, kBoughtCounter);
-  prefs.set_int("SpawnIndex", n);
+  prefs.set_int(pref::SpawnIndex, n);
   LoadData();
   start_routine(DezactivateShop());
   on_purchaseaccepted.invoke();
@@ -312,7 +310,7 @@ void iconimage::AcceptCumparare() {
 void iconimage::UnlockCarWithAds() {
   const int n = car_at(lockedcars, shopindex, "locked cars", "UnlockCarWithAds");
   if (n < 0) return;
-  rt().prefs().set_int("SpawnIndex", n);
+  rt().prefs().set_int(pref::SpawnIndex, n);
   LoadData();
   shopindex = 0;
   start_routine(DezactivateShop());
@@ -321,5 +319,5 @@ void iconimage::UnlockCarWithAds() {
 Routine iconimage::DezactivateShop() {
   co_await wait_seconds(kShopCloseDelay);
   ActivateAllUI();
-  set_active(shoppanel, false);
+  show(shoppanel, false);
 }

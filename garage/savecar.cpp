@@ -2,10 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "common/names.h"
 #include "platform/core/runtime.h"
 
 void savecar::on_enable() {
-  rt().log().info(fmt::format("{}", rt().prefs().get_int("firstlogin", 0)));
+  rt().log().info(fmt::format("{}", rt().prefs().get_int(pref::firstlogin, 0)));
   refresh();
 }
 

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "common/names.h"
+#include "common/show.h"
 #include "missions/checpointsystem.h"
 #include "platform/core/object.h"
 #include "platform/core/runtime.h"
@@ -10,21 +12,15 @@
 
 using namespace platform;
 
-namespace {
-void show(const Ref<SceneObject>& o, bool on) {
-  if (SceneObject* obj = o.get()) obj->set_active(on);
-}
-}  // namespace
-
 void checpointriger::on_start() {
-  rt().prefs().set_int("detach", 0);
+  rt().prefs().set_int(pref::detach, 0);
   SceneObject* parent = object().parent();
   check = parent != nullptr ? parent->get<checpointsystem>() : nullptr;
 }
 
 void checpointriger::on_trigger_enter(Collider& other) {
   // The car's body panels carry "Player"; only its root (or anything else) passes.
-  if (other.object().compare_tag("Player")) return;
+  if (other.object().compare_tag(tag::Player)) return;
   if (disablewaypoint) show(waypointui, false);
   if (disableUi) show(UI, false);
   if (isshowpanel) show(panel, true);
@@ -35,9 +31,9 @@ void checpointriger::on_trigger_enter(Collider& other) {
         if (Label* label = first->get<Label>()) label->text = fmt::format("+{}", reward);
     }
     PreferenceStore& prefs = rt().prefs();
-    prefs.set_int("misiuni", prefs.get_int("misiuni", 0) + reward);
-    prefs.set_int("completedmissions", prefs.get_int("completedmissions", 0) + 1);
-    if (areremorca) prefs.set_int("detach", 1);
+    prefs.set_int(pref::misiuni, prefs.get_int(pref::misiuni, 0) + reward);
+    prefs.set_int(pref::completedmissions, prefs.get_int(pref::completedmissions, 0) + 1);
+    if (areremorca) prefs.set_int(pref::detach, 1);
     show(UI, false);
   }
   if (urmeazaremorca) {

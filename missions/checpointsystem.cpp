@@ -2,17 +2,12 @@
 
 #include <fmt/format.h>
 
+#include "common/show.h"
 #include "missions/misiunescript.h"
 #include "platform/core/object.h"
 #include "platform/core/runtime.h"
 
 using namespace platform;
-
-namespace {
-void show(const Ref<SceneObject>& o, bool on) {
-  if (SceneObject* obj = o.get()) obj->set_active(on);
-}
-}  // namespace
 
 void checpointsystem::on_start() {
   for (std::size_t k = 0; k < checkpoints.size(); ++k) show(checkpoints[k], k == 0);

@@ -1,7 +1,9 @@
 #include "missions/misiunescript.h"
 
+#include "common/names.h"
+#include "common/show.h"
 #include "customisation/storecolors.h"
-#include "driving/uihandle.h"
+#include "missions/MissionHost.h"
 #include "missions/WAIPOINT.h"
 #include "missions/checpointsystem.h"
 #include "platform/core/object.h"
@@ -12,10 +14,6 @@
 using namespace platform;
 
 namespace {
-
-void show(const Ref<SceneObject>& o, bool on) {
-  if (SceneObject* obj = o.get()) obj->set_active(on);
-}
 
 void stop(SceneObject& car) {
   if (Rigidbody* body = car.get<Rigidbody>()) {
@@ -42,19 +40,19 @@ WAIPOINT* marker_on(const Ref<SceneObject>& camera) {
 
 }  // namespace
 
-uihandle* misiunescript::manager() const {
+MissionHost* misiunescript::manager() const {
   SceneObject* g = Gameneneger.get();
-  return g != nullptr ? g->get<uihandle>() : nullptr;
+  return g != nullptr ? g->get<MissionHost>() : nullptr;
 }
 
 SceneObject* misiunescript::player_car() {
-  if (!curentcar) curentcar = rt().find_with_tag("Masina");
+  if (!curentcar) curentcar = rt().find_with_tag(tag::Masina);
   return curentcar.get();
 }
 
 void misiunescript::on_start() {
   start_routine(LateStart(5));
-  rt().prefs().set_int("lostmis", 0);
+  rt().prefs().set_int(pref::lostmis, 0);
   if (gameobjectactivate) show(misiongameobjects, false);
   show(waipoint, false);
   show(askpermisionUI, false);
@@ -70,7 +68,7 @@ void misiunescript::on_disable() { show(askpermisionUI, false); }
 Routine misiunescript::LateStart(float waitTime) {
   rt().log().info("okk");
   co_await wait_seconds(waitTime);
-  curentcar = rt().find_with_tag("Masina");
+  curentcar = rt().find_with_tag(tag::Masina);
 }
 
 Routine misiunescript::Disableaskui(float waittime) {
@@ -80,7 +78,7 @@ Routine misiunescript::Disableaskui(float waittime) {
 
 void misiunescript::on_trigger_enter(Collider& other) {
   // The walker may take the mission too, but only a car gets the offer panel.
-  if (!other.object().compare_tag("character")) show(askpermisionUI, true);
+  if (!other.object().compare_tag(tag::character)) show(askpermisionUI, true);
   SendCurentmision();
 }
 
@@ -89,12 +87,12 @@ void misiunescript::on_trigger_stay(Collider&) { SendCurentmision(); }
 void misiunescript::on_trigger_exit(Collider&) { start_routine(Disableaskui(3)); }
 
 void misiunescript::SendCurentmision() {
-  if (uihandle* mgr = manager()) mgr->getmision(object());
+  if (MissionHost* mgr = manager()) mgr->getmision(object());
 }
 
 void misiunescript::StartM() {
   PreferenceStore& prefs = rt().prefs();
-  prefs.set_int("onetime", 0);
+  prefs.set_int(pref::onetime, 0);
   checpointsystem* list = checkpoints_of(misiunea);
   if (list != nullptr && !list->checkpoints.empty()) show(list->checkpoints.front(), true);
   if (canrestart) show(retartmisbuton, true);
@@ -107,7 +105,7 @@ void misiunescript::StartM() {
       const Transform& at = pozitieremorca->transform();
       rem = &rt().instantiate(remorca, at.position(), at.rotation());
     }
-    prefs.set_int("lostmis", 0);
+    prefs.set_int(pref::lostmis, 0);
   }
   if (SceneObject* container = misiunea.get()) {
     if (SceneObject* first = container->child(0)) first->set_active(true);
@@ -124,7 +122,7 @@ void misiunescript::StartM() {
     show(misiongameobjects, true);
     if (adresableplatform) Activate_Platforma();
   }
-  if (uihandle* mgr = manager()) mgr->Textmisiounestart(textstart);
+  if (MissionHost* mgr = manager()) mgr->Textmisiounestart(textstart);
 }
 
 void misiunescript::Teleport() {
@@ -137,7 +135,7 @@ void misiunescript::Teleport() {
 }
 
 void misiunescript::SetNormal() {
-  uihandle* mgr = manager();
+  MissionHost* mgr = manager();
   if (mgr != nullptr) mgr->Textmisiounestart(" ");
   if (teleport) {
     SceneObject* car = player_car();
@@ -154,7 +152,7 @@ void misiunescript::SetNormal() {
       rt().destroy(*trailer, 1);
       rem.reset();
     }
-    rt().prefs().set_int("detach", 0);
+    rt().prefs().set_int(pref::detach, 0);
     if (mgr != nullptr) mgr->SetCameraNormal();
   }
   show(closemisiunbutton, false);
@@ -172,9 +170,9 @@ void misiunescript::SetNormal() {
 }
 
 void misiunescript::ActivateLostpanel() {
-  if (uihandle* mgr = manager()) mgr->ActiateLostmisui();
+  if (MissionHost* mgr = manager()) mgr->ActiateLostmisui();
   SetNormal();
-  rt().prefs().set_int("lostmis", 0);
+  rt().prefs().set_int(pref::lostmis, 0);
 }
 
 void misiunescript::Activate_Platforma() {

@@ -16,7 +16,7 @@ class Collider;
 class SceneObject;
 }  // namespace platform
 
-class uihandle;
+class MissionHost;
 
 class misiunescript : public platform::Component {
  public:
@@ -74,7 +74,8 @@ class misiunescript : public platform::Component {
   platform::Routine Disableaskui(float waittime);
   // The player car, looked up by tag when the stored one is missing; null when there is none.
   platform::SceneObject* player_car();
-  ::uihandle* manager() const;
+  // The driving-scene manager on Gameneneger, or null.
+  MissionHost* manager() const;
 
   // A platform load still on its way, so that a reset before it arrives cancels it.
   platform::TemplateLoad pending_platform_;

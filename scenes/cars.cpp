@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "common/names.h"
 #include "customisation/storecolors.h"
 #include "driving/GameCarController.h"
 #include "platform/core/runtime.h"
@@ -82,14 +83,14 @@ TemplateRef make_car(const CarModel& m) {
     CarMaterials& materials = root.runtime().service<CarMaterials>();
     const MaterialRef body_paint = materials.paint(m);
     const MaterialRef rims = materials.rims();
-    root.set_tag("Masina");
+    root.set_tag(tag::Masina);
     Rigidbody& rb = root.add<Rigidbody>();
     rb.mass = m.mass;
     const float body_height = m.size.y * 0.5f;
     root.add<BoxCollider>(Vec3{m.size.x, body_height, m.size.z}, Vec3{0, kChassisLift + body_height * 0.5f, 0});
 
     SceneObject& body = child(root, "Body", {0, kChassisLift + body_height, 0});
-    body.set_tag("Player");
+    body.set_tag(tag::Player);
     body.add<BoxCollider>(Vec3{m.size.x * 0.9f, body_height, m.size.z * 0.6f}, Vec3{0, body_height * 0.5f, 0});
     Renderer& paint = body.add<Renderer>();
     paint.local_bounds = {{0, 0, 0}, m.size * 0.5f};
@@ -138,8 +139,8 @@ TemplateRef make_car(const CarModel& m) {
     flame.set_active(false);
     exhaust.add<Exhaust>().flame = flame;
 
-    child(root, "PlateFront", {0, kChassisLift, m.size.z * 0.5f}).set_tag("plate");
-    child(root, "PlateRear", {0, kChassisLift, -m.size.z * 0.5f}).set_tag("plate");
+    child(root, "PlateFront", {0, kChassisLift, m.size.z * 0.5f}).set_tag(tag::plate);
+    child(root, "PlateRear", {0, kChassisLift, -m.size.z * 0.5f}).set_tag(tag::plate);
 
     SceneObject& spoilers = child(root, "spoilare", {0, kChassisLift + m.size.y, -m.size.z * 0.45f});
     for (const char* name : {"Spoiler1", "Spoiler2", "Spoiler3"}) {

@@ -1,5 +1,6 @@
 #include "scenes/catalog.h"
 
+#include "common/names.h"
 #include "customisation/CarTuningRecord.h"
 #include "platform/core/runtime.h"
 #include "scenes/map_scene.h"
@@ -9,8 +10,8 @@ namespace scenes {
 
 void register_all(platform::Runtime& rt) {
   install_tuning_record(rt);
-  rt.register_scene(kIntroScene, "Intro", build_intro);
-  rt.register_scene(kMenuScene, "Menu", build_menu);
+  rt.register_scene(scene_build::kIntro, "Intro", build_intro);
+  rt.register_scene(scene_build::kMenu, "Menu", build_menu);
   register_maps(rt);
 }
 

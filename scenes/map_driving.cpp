@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "common/names.h"
 #include "driving/GameVehicleSceneManager.h"
 #include "driving/spawner.h"
 #include "driving/uihandle.h"
@@ -89,7 +90,7 @@ void add_map_driving(MapScene& map) {
   const MaterialRef night = make_material(fmt::format("Map{}Night", map.map), l.night_sky);
   rt.service<RenderSettings>().set_skybox(day);
   SceneObject& sun = object(rt, "Sun");
-  sun.set_tag("SunLight");
+  sun.set_tag(tag::SunLight);
   sun.transform().set_euler_angles({50, -30, 0});
   sun.add<Light>().intensity = l.sun_intensity;
 
@@ -99,7 +100,7 @@ void add_map_driving(MapScene& map) {
 
   // The main camera follows the player car.
   SceneObject& camera = placed(rt, "MainCamera", l.spawn + Vec3{0, 2, -6});
-  camera.set_tag("MainCamera");
+  camera.set_tag(tag::MainCamera);
   Camera& main_camera = camera.add<Camera>();
   ChaseCamera& chase = camera.add<ChaseCamera>();
   map.camera = &camera;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/names.h"
 #include "driving/uihandle.h"
 #include "missions/WAIPOINT.h"
 #include "missions/checpointriger.h"
@@ -106,7 +107,7 @@ TemplateRef trailer_template() {
     circle.transform().set_local_position({0, 0.05f, 0});
     circle.add<oprirelumina>();
     SceneObject& load = object(rt, "Load", &root);
-    load.set_tag("inremorca");
+    load.set_tag(tag::inremorca);
     load.transform().set_local_position({0, 1.2f, 0});
     load.add<BoxCollider>(Vec3{2.2f, 1.4f, 4.5f}).is_trigger = true;
     for (int k = 1; k <= 3; ++k) {

@@ -5,8 +5,8 @@
 //
 // What the driving part leaves for the others:
 //   meneger    tagged "meneger", carries uihandle; the colour pickers go here too
-//   manager    set its mission references (waypoint, lostmisUI, textmisiune), the HUD
-//              (entersist), the tuning panel (cust) and the sky asset (data) when you add them
+//   manager    set its mission references (waypoint, lostmisUI, textmisiune) and those of
+//              the other subsystems' components that it reaches
 //   canvas     the map's screen; controls of other subsystems go under it
 //   camera     the main camera object (Camera, ChaseCamera), tagged "MainCamera"
 //   world      the ground, terrains and map furniture; missions and triggers go here
@@ -19,9 +19,6 @@ class VehicleSceneManager;
 class uihandle;
 
 namespace scenes {
-
-inline constexpr int kMapCount = 5;
-inline constexpr int kFirstMapScene = 2;  // map 1; map n is build number n + 1
 
 struct MapScene {
   platform::Runtime* rt = nullptr;

@@ -1,6 +1,7 @@
 // Builds 2..6, the map scenes "Map1".."Map5": the shared skeleton, then each subsystem's part.
 #include <string>
 
+#include "common/names.h"
 #include "platform/core/runtime.h"
 #include "platform/ui/widget.h"
 #include "scenes/map_missions.h"
@@ -15,9 +16,9 @@ void build_map(Runtime& rt, int map) {
   MapScene scene;
   scene.rt = &rt;
   scene.map = map;
-  scene.build_index = map + 1;
+  scene.build_index = scene_build::of_map(map);
   scene.meneger = &object(rt, "meneger");
-  scene.meneger->set_tag("meneger");
+  scene.meneger->set_tag(tag::meneger);
   scene.canvas = &object(rt, "Canvas");
   scene.canvas->add<Canvas>();
   scene.world = &object(rt, "World");
@@ -26,8 +27,8 @@ void build_map(Runtime& rt, int map) {
 }
 
 void register_maps(Runtime& rt) {
-  for (int map = 1; map <= kMapCount; ++map)
-    rt.register_scene(kFirstMapScene + map - 1, "Map" + std::to_string(map), [map](Runtime& r) { build_map(r, map); });
+  for (int map = 1; map <= scene_build::kMapCount; ++map)
+    rt.register_scene(scene_build::of_map(map), "Map" + std::to_string(map), [map](Runtime& r) { build_map(r, map); });
 }
 
 }  // namespace scenes

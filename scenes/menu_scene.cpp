@@ -1,6 +1,7 @@
 // Build 1, the menu scene: main menu, loading screen, and the places of the later panels.
 #include "scenes/menu_scene.h"
 
+#include "common/names.h"
 #include "scenes/scene_util.h"
 #include "scenes/scenes.h"
 
@@ -12,7 +13,7 @@ void build_menu(Runtime& rt) {
   MenuScene menu;
   menu.rt = &rt;
   menu.meneger = &object(rt, "meneger");
-  menu.meneger->set_tag("meneger");
+  menu.meneger->set_tag(tag::meneger);
   menu.canvas = &object(rt, "Canvas");
   menu.canvas->add<Canvas>();
   menu.main_menu = &object(rt, "MainMenu", menu.canvas);

@@ -26,6 +26,7 @@ install_missing_packages() {
 
 configure_and_build() {
   local preset=$1
-  cmake --preset "$preset" >/dev/null
+  # CI sets CARGAME_WERROR=ON; every other build warns without failing.
+  cmake --preset "$preset" -DCARGAME_WERROR="${CARGAME_WERROR:-OFF}" >/dev/null
   cmake --build --preset "$preset" -j "$(nproc)"
 }

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "common/names.h"
 #include "driving/GameCarController.h"
 #include "driving/GameVehicleSceneManager.h"
 #include "driving/spawner.h"
@@ -67,7 +68,7 @@ class Driving : public ::testing::Test {
   }
 
   // Opens map `map` (1..5); its first frame has not run yet.
-  void open_map(int map) { rt.open_scene_now(scenes::kFirstMapScene + map - 1); }
+  void open_map(int map) { rt.open_scene_now(scene_build::of_map(map)); }
   // Opens the map and runs frames until the streamed car is there.
   void open_map_with_car(int map) {
     open_map(map);

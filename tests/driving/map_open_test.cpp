@@ -95,7 +95,7 @@ TEST_F(Driving, OpeningClearsTheSignalFlagsAndTidiesUpBeforeTheCarArrives) {
 }
 
 TEST_F(Driving, EveryMapHasItsBuildNumberNameAndControls) {
-  for (int map = 1; map <= scenes::kMapCount; ++map) {
+  for (int map = 1; map <= scene_build::kMapCount; ++map) {
     SCOPED_TRACE(map);
     open_map(map);
     frames(3);
