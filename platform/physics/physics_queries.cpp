@@ -313,7 +313,13 @@ std::uint8_t PhysicsWorld::move_character(CharacterController& cc, Vec3 motion) 
     const btTransform to = bt_pose(pos + dir * reach, Quat{});
     SweepCallback sweep(&self, from.getOrigin(), to.getOrigin());
     impl_->world.convexSweepTest(shape, from, to, sweep, 0);
-    const float hit_at = sweep.hasHit() ? sweep.m_closestHitFraction * reach : reach;
+    // Nothing in the way: the hit fields are unwritten, and (dist + skin) - skin may round
+    // below dist, so the miss must not go through the distance test.
+    if (!sweep.hasHit()) {
+      pos += remaining;
+      break;
+    }
+    const float hit_at = sweep.m_closestHitFraction * reach;
     if (hit_at - skin >= dist) {
       pos += remaining;
       break;

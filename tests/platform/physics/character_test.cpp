@@ -90,6 +90,17 @@ TEST_F(Character, AMoveReportsWhereItTouched) {
   EXPECT_NEAR(cc->velocity().y, 1.0f / kDt, 1e-2f);
 }
 
+// Lengths for which (length + skin) - skin rounds below the length in floats: a miss must
+// still read as a miss, and the whole motion is made.
+TEST_F(Character, AMoveThroughOpenAirTouchesNothing) {
+  for (const Vec3 motion : {Vec3{0, -0.007f, 0}, Vec3{0.012f, 0, 0}, Vec3{0, 0, -0.045f}}) {
+    const Vec3 before = pos();
+    EXPECT_EQ(cc->move(motion), kCollidedNone) << motion.x << " " << motion.y << " " << motion.z;
+    EXPECT_FALSE(cc->is_grounded());
+    EXPECT_NEAR(distance(pos(), before + motion), 0.0f, 1e-6f);
+  }
+}
+
 TEST_F(Character, StartingInsideTheGroundPushesItOut) {
   cc->transform().set_position({0, 1.0f, 0});  // capsule bottom 0.5 m into the slab
   cc->move({0, -0.01f, 0});
