@@ -1,6 +1,6 @@
 // The eight car models: root tagged "Masina" with the rigid body, the chassis collider and the
 // car controller; the body (its collider tagged "Player"), wheels, headlight, exhaust, plates,
-// the "spoilare" group of three spoilers and the driver's seat.
+// the "spoilare" group of three spoilers, the driver's seat and the trailer hitch.
 #include "scenes/cars.h"
 
 #include <map>
@@ -19,6 +19,7 @@
 #include "platform/render/renderer.h"
 #include "platform/vehicle/exhaust.h"
 #include "platform/vehicle/lamp.h"
+#include "platform/vehicle/trailer.h"
 #include "scenes/scene_util.h"
 
 using namespace platform;
@@ -150,6 +151,12 @@ TemplateRef make_car(const CarModel& m) {
     }
 
     child(root, "Driver", {-half_track * 0.4f, kChassisLift + body_height, 0});
+
+    // The hitch behind the rear bumper, at the height of a trailer's attach point.
+    SceneObject& hitch = child(root, "Hitch", {0, 0.5f, -m.size.z * 0.5f - 0.3f});
+    hitch.set_tag("Player");
+    hitch.add<SphereCollider>(0.3f).is_trigger = true;
+    hitch.add<TrailerConnector>();
   });
 }
 

@@ -6,18 +6,24 @@
 //   Canvas/Missions/<M>/Offer/Start          takes the mission
 //   Canvas/Missions/<M>/Close, Restart       shown while it runs
 //   Canvas/Missions/<M>/Win/Reward, Win/Ok   the end checkpoint's panel
+// A trailer mission's trailer is placed at its start, at the scene's root: Remorca(Clone), with
+// Load/Balot1..3. Fall zones: World/Missions/<F>.
 // Shared by a map's missions: Canvas/MissionTitle, Canvas/Waypoint (Icon, Distance) with the
 // marker on the main camera, and Canvas/LostPanel (Ok).
 #include "scenes/map_missions.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/names.h"
 #include "driving/uihandle.h"
+#include "missions/GameTrailer.h"
 #include "missions/WAIPOINT.h"
+#include "missions/balotscript.h"
 #include "missions/checpointriger.h"
 #include "missions/checpointsystem.h"
+#include "missions/fallfrommisiune.h"
 #include "missions/misiunescript.h"
 #include "missions/oprirelumina.h"
 #include "platform/core/runtime.h"
@@ -82,6 +88,19 @@ const std::vector<MissionLayout>& missions_of(int map) {
   return map >= 1 && map <= static_cast<int>(all.size()) ? all[static_cast<std::size_t>(map - 1)] : none;
 }
 
+// A drop beside M2's road, west of the way to its second checkpoint: driving in loses M2.
+struct FallZone {
+  const char* name;
+  Vec3 at;
+  Vec3 size;
+  const char* mission;  // the mission it loses
+};
+
+std::vector<FallZone> fall_zones_of(int map) {
+  if (map == 1) return {{"F", {-150, 1, 150}, {30, kTriggerHeight, 30}, "M2"}};
+  return {};
+}
+
 SceneObject& placed(Runtime& rt, std::string name, SceneObject& parent, Pose p) {
   return scenes::placed(rt, std::move(name), p.at, &parent, p.yaw);
 }
@@ -90,12 +109,14 @@ SceneObject& placed(Runtime& rt, std::string name, SceneObject& parent, Pose p) 
 void closes(Button& b, SceneObject& panel) { UI_BIND(b.on_click, panel, SceneObject, set_active, false); }
 
 // The mission trailer: a hitch, legs, the marker circle and the load volume with three bales.
-// Its hook and cargo behaviour come with the trailer's own components.
+// Its colliders carry "Player", so only the car passes a checkpoint.
 TemplateRef trailer_template() {
   static const TemplateRef tpl = make_template("Remorca", [](SceneObject& root) {
     Runtime& rt = root.runtime();
-    Trailer& trailer = root.add<Trailer>();
+    GameTrailer& trailer = root.add<GameTrailer>();
+    trailer.remorcamisiune = true;
     SceneObject& hitch = object(rt, "AttachPoint", &root);
+    hitch.set_tag("Player");
     hitch.transform().set_local_position({0, 0.5f, 3});
     hitch.add<SphereCollider>(0.4f).is_trigger = true;
     hitch.add<TrailerConnector>();
@@ -105,7 +126,7 @@ TemplateRef trailer_template() {
     trailer.legs = legs;
     SceneObject& circle = object(rt, "Circle", &root);
     circle.transform().set_local_position({0, 0.05f, 0});
-    circle.add<oprirelumina>();
+    trailer.oprirelumina = circle.add<oprirelumina>();
     SceneObject& load = object(rt, "Load", &root);
     load.set_tag(tag::inremorca);
     load.transform().set_local_position({0, 1.2f, 0});
@@ -114,7 +135,9 @@ TemplateRef trailer_template() {
       SceneObject& bale = object(rt, "Balot" + std::to_string(k), &load);
       bale.transform().set_local_position({0, 0, -1.5f + 1.5f * static_cast<float>(k - 1)});
       bale.add<Rigidbody>().is_kinematic = true;
+      bale.set_tag("Player");
       bale.add<BoxCollider>(Vec3{1.2f, 0.8f, 1.2f});
+      bale.add<balotscript>();
     }
   });
   return tpl;
@@ -226,6 +249,17 @@ void add_map_missions(MapScene& map) {
   // Each mission hides every start object of the map while it runs, its own among them.
   for (misiunescript* mis : placed_missions)
     for (misiunescript* other : placed_missions) mis->misiuni.emplace_back(other->object());
+
+  for (const FallZone& zone : fall_zones_of(map.map)) {
+    SceneObject& f = placed(rt, zone.name, *shared.group_world, {zone.at});
+    f.add<BoxCollider>(zone.size).is_trigger = true;
+    fallfrommisiune& fall = f.add<fallfrommisiune>();
+    for (std::size_t k = 0; k < layouts.size(); ++k) {
+      if (std::string_view(layouts[k].name) != zone.mission) continue;
+      fall.misiune = placed_missions[k]->object();
+      fall.startmistextui = placed_missions[k]->askpermisionUI;
+    }
+  }
 }
 
 }  // namespace scenes

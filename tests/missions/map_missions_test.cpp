@@ -4,14 +4,20 @@
 #include <vector>
 
 #include "driving/uihandle.h"
+#include "missions/GameTrailer.h"
 #include "missions/WAIPOINT.h"
+#include "missions/balotscript.h"
 #include "missions/checpointriger.h"
 #include "missions/checpointsystem.h"
+#include "missions/fallfrommisiune.h"
 #include "missions/misiunescript.h"
 #include "missions/oprirelumina.h"
 #include "platform/core/runtime.h"
 #include "platform/ui/controls.h"
+#include "platform/physics/collider.h"
+#include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/trailer.h"
+#include "scenes/cars.h"
 #include "scenes/catalog.h"
 
 namespace {
@@ -121,15 +127,72 @@ TEST(MapTrailerMission, StartPlacesTheTrailerWithItsMarkerAndLoad) {
   SceneObject* trailer = m2->rem.get();
   ASSERT_NE(trailer, nullptr);
   EXPECT_EQ(trailer->name(), "Remorca(Clone)");
-  EXPECT_NE(trailer->get<Trailer>(), nullptr);
+  GameTrailer* hook = trailer->get<GameTrailer>();
+  ASSERT_NE(hook, nullptr);
+  EXPECT_TRUE(hook->remorcamisiune);
+  EXPECT_EQ(hook->gamemeneger.get(), rt.find_path("meneger"));
   EXPECT_TRUE(near(trailer->transform().position(), rt.find_path("World/Missions/M2/TrailerPoint")->transform().position()));
   ASSERT_NE(trailer->find_child("Circle"), nullptr);
-  EXPECT_NE(trailer->find_child("Circle")->get<oprirelumina>(), nullptr);
+  EXPECT_EQ(hook->oprirelumina.get(), trailer->find_child("Circle")->get<oprirelumina>());
+  EXPECT_NE(hook->oprirelumina.get(), nullptr);
   SceneObject* load = trailer->find_child("Load");
   ASSERT_NE(load, nullptr);
   EXPECT_EQ(load->tag(), "inremorca");
   EXPECT_EQ(load->child_count(), 3u);
+  // Only the car passes a checkpoint: the trailer's and the bales' colliders carry "Player".
+  for (const Collider* c : trailer->get_all_in_children<Collider>(true)) {
+    if (&c->object() == load) continue;
+    EXPECT_EQ(c->object().tag(), "Player") << c->object().name();
+  }
+  for (std::size_t k = 0; k < load->child_count(); ++k) EXPECT_NE(load->child(k)->get<balotscript>(), nullptr);
   EXPECT_FALSE(rt.find_path("World/Missions/M1/Start")->active_self());
+}
+
+TEST(MapFallZone, OnMapOneLosesM2) {
+  Runtime rt;
+  scenes::register_all(rt);
+  rt.open_scene_now(2);
+  rt.step(0.02);
+  SceneObject* zone = rt.find_path("World/Missions/F");
+  ASSERT_NE(zone, nullptr);
+  fallfrommisiune* fall = zone->get<fallfrommisiune>();
+  ASSERT_NE(fall, nullptr);
+  EXPECT_EQ(fall->misiune.get(), rt.find_path("World/Missions/M2/Start"));
+  EXPECT_EQ(fall->startmistextui.get(), rt.find_path("Canvas/Missions/M2/Offer"));
+  ASSERT_NE(zone->get<Collider>(), nullptr);
+  EXPECT_TRUE(zone->get<Collider>()->is_trigger);
+  for (int map = 2; map <= 5; ++map) {
+    rt.open_scene_now(map + 1);
+    rt.step(0.02);
+    EXPECT_EQ(rt.find_path("World/Missions/F"), nullptr) << "map " << map;
+  }
+}
+
+// The trailer refuses a car without a hitch, so every car model carries one.
+TEST(MapTrailerMission, EveryCarModelHooksTheTrailer) {
+  Runtime rt;
+  scenes::register_all(rt);
+  rt.open_scene_now(2);
+  rt.step(0.02);
+  misiunescript* m2 = rt.find_path("World/Missions/M2/Start")->get<misiunescript>();
+  for (const TemplateRef& model : scenes::car_templates()) {
+    SCOPED_TRACE(model->name);
+    m2->StartM();
+    GameTrailer* trailer = m2->rem->get<GameTrailer>();
+    SceneObject& car = rt.instantiate(model, {-40, 0.45f, 100}, Quat::identity());
+    SceneObject* hitch = car.find_child("Hitch");
+    ASSERT_NE(hitch, nullptr);
+    EXPECT_NE(hitch->get<TrailerConnector>(), nullptr);
+    // Backed onto the trailer: the hitch on its attach point.
+    car.transform().set_position(car.transform().position() + trailer->attach_point->transform().position() -
+                                 hitch->transform().position());
+    for (int k = 0; k < 3 && !trailer->hooked(); ++k) rt.step(0.02);
+    EXPECT_TRUE(trailer->hooked());
+    EXPECT_EQ(trailer->attached_car(), car.get<CarController>());
+    m2->SetNormal();
+    rt.destroy(car);
+    rt.run_seconds(1.1, 0.02);
+  }
 }
 
 }  // namespace
