@@ -65,7 +65,7 @@ class uihandle : public platform::Component, public MissionHost {
   void Textmisiounestart(std::string_view text) override;
   void ActiateLostmisui() override;
   // A trailer was hooked: advances the current mission's checkpoints once per mission.
-  void REmorcaafostprinsa();
+  void REmorcaafostprinsa() override;
   // The in-map tuning service: speedometer and minimap off.
   void Activate_Vericu_Servive();
   // Destroys the main chase camera's object 2 s later (after the options' quit loaded the menu).

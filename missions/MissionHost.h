@@ -1,6 +1,6 @@
 #pragma once
 // What a mission asks of the scene's driving-scene manager: register as the current mission,
-// show its title, show the lost panel and refocus the camera. The manager implements it, so
+// show its title, show the lost panel and refocus the camera; a trailer reports its hook. The manager implements it, so
 // the missions need not know the driving scene.
 #include <string_view>
 
@@ -15,6 +15,8 @@ class MissionHost {
   virtual void Textmisiounestart(std::string_view text) = 0;
   virtual void ActiateLostmisui() = 0;
   virtual void SetCameraNormal() = 0;
+  // A trailer was hooked: the current mission advances once per start.
+  virtual void REmorcaafostprinsa() = 0;
 
  protected:
   MissionHost() = default;

@@ -154,7 +154,7 @@ TemplateRef make_car(const CarModel& m) {
 
     // The hitch behind the rear bumper, at the height of a trailer's attach point.
     SceneObject& hitch = child(root, "Hitch", {0, 0.5f, -m.size.z * 0.5f - 0.3f});
-    hitch.set_tag("Player");
+    hitch.set_tag(tag::Player);
     hitch.add<SphereCollider>(0.3f).is_trigger = true;
     hitch.add<TrailerConnector>();
   });

@@ -116,7 +116,7 @@ TemplateRef trailer_template() {
     GameTrailer& trailer = root.add<GameTrailer>();
     trailer.remorcamisiune = true;
     SceneObject& hitch = object(rt, "AttachPoint", &root);
-    hitch.set_tag("Player");
+    hitch.set_tag(tag::Player);
     hitch.transform().set_local_position({0, 0.5f, 3});
     hitch.add<SphereCollider>(0.4f).is_trigger = true;
     hitch.add<TrailerConnector>();
@@ -135,7 +135,7 @@ TemplateRef trailer_template() {
       SceneObject& bale = object(rt, "Balot" + std::to_string(k), &load);
       bale.transform().set_local_position({0, 0, -1.5f + 1.5f * static_cast<float>(k - 1)});
       bale.add<Rigidbody>().is_kinematic = true;
-      bale.set_tag("Player");
+      bale.set_tag(tag::Player);
       bale.add<BoxCollider>(Vec3{1.2f, 0.8f, 1.2f});
       bale.add<balotscript>();
     }
