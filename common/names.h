@@ -3,6 +3,7 @@
 // or writes, the scenes' build numbers and the tags. A key's symbol is spelled as the key
 // itself (pref::SpawnIndex is "SpawnIndex"), so one search finds its definition and every use.
 // A key that only one class touches stays next to that class.
+#include <climits>
 #include <string_view>
 
 namespace pref {
@@ -78,6 +79,6 @@ inline constexpr int kMenu = 1;
 inline constexpr int kFirstMap = 2;   // map 1
 inline constexpr int kMapCount = 5;
 inline constexpr int kDirectMap = 5;  // the map that its own menu button opens
-// The build number of map `harta` (1..5).
-constexpr int of_map(int harta) { return harta + 1; }
+// The build number of map `harta` (1..5); a stored INT_MAX names no scene instead of wrapping.
+constexpr int of_map(int harta) { return harta < INT_MAX ? harta + 1 : INT_MAX; }
 }  // namespace scene_build

@@ -5,7 +5,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "platform/core/object.h"
 #include "platform/core/runtime.h"
@@ -110,16 +109,10 @@ void CarTuningRecord::load(CarController& car, bool /*is_menu_scene*/) {
   for (const FloatValue& v : kGearbox) (c.*v.set)(&car, prefs.get_float(key(car, v.suffix), v.get(car)));
   for (const FlagValue& f : kFlags) (c.*f.set)(&car, prefs.get_int(key(car, f.suffix), car.*f.field ? 1 : 0) == 1);
 
+  // The colour's one reader: a damaged value, or one kept under another type, reads as zeros
+  // with its error line.
   const std::string color_key = key(car, kHeadlightsColor);
-  const PrefValue* stored = prefs.find(color_key);
-  if (stored == nullptr) return;
-  // A colour kept under another type is a mistyped value like any other: it reads as the car's
-  // own (its first headlight's), and the setter still acts, as it does for the other values.
-  const Lamp* lamp = car.headlight();
-  const Color own = lamp != nullptr ? lamp->light_color : Color::white();
-  c.set_headlights_color(&car, std::holds_alternative<std::string>(*stored)
-                                   ? read_color(prefs, color_key, car.rt().log())
-                                   : own);
+  if (prefs.has_key(color_key)) c.set_headlights_color(&car, read_color(prefs, color_key, car.rt().log()));
 }
 
 void CarTuningRecord::reset(CarController& car, const CarController& from) {

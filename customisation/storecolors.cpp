@@ -26,12 +26,12 @@ void storecolors::restore_look() {
   const std::string gloss = name + std::string(pref::suffix::ColorReflections);
 
   // A missing key leaves the material as it is: the editor's look, or what an earlier car
-  // left on a shared material.
+  // left on a shared material. A value of another type reads as 0, as every store read does.
   if (prefs.has_key(car_color) && body) body->color = read_color(prefs, car_color, log);
   if (prefs.has_key(rims_color) && roti) roti->color = read_color(prefs, rims_color, log);
-  if (prefs.has_key(metallic) && body) body->set_float(material_property::Metallic, prefs.get_float(metallic, body->get_float(material_property::Metallic)));
+  if (prefs.has_key(metallic) && body) body->set_float(material_property::Metallic, prefs.get_float(metallic));
   log.warning(fmt::format("{}", prefs.get_float(metallic)));
-  if (prefs.has_key(gloss) && body) body->set_float(material_property::Glossiness, prefs.get_float(gloss, body->get_float(material_property::Glossiness)));
+  if (prefs.has_key(gloss) && body) body->set_float(material_property::Glossiness, prefs.get_float(gloss));
   log.warning(to_text(read_color(prefs, car_color, log)));
   log.warning(to_text(read_color(prefs, rims_color, log)));
 }

@@ -130,8 +130,11 @@ void uihandle::REmorcaafostprinsa() {
   if (prefs.get_int(pref::onetime, 0) != 0) return;  // hooked already since the last mission start
   ::misiunescript* mission = misiunescript.get();
   if (mission == nullptr) return;
-  if (SceneObject* container = mission->misiunea.get())
-    if (checpointsystem* points = container->get<checpointsystem>()) points->Activatepoint();
+  SceneObject* container = mission->misiunea.get();
+  checpointsystem* points = container != nullptr ? container->get<checpointsystem>() : nullptr;
+  // Nothing advanced: the marker stays as it is and a later hook may still count.
+  if (points == nullptr) return;
+  points->Activatepoint();
   if (SceneObject* w = waypoint.get()) w->set_active(true);
   prefs.set_int(pref::onetime, 1);
 }
@@ -179,7 +182,8 @@ void uihandle::Destoy_Camera() {
 bool uihandle::is_first_map() const { return scena && scena->build_index() == scene_build::kFirstMap; }
 
 void uihandle::SetDAY() {
-  if (day) rt().service<RenderSettings>().set_skybox(day);
+  // An unset material leaves the scene with no sky, not the one shown before.
+  rt().service<RenderSettings>().set_skybox(day);
   if (SceneObject* sun = light.get()) {
     if (is_first_map()) {
       if (Light* l = sun->get<Light>()) l->intensity = kFirstMapDayIntensity;
@@ -199,7 +203,7 @@ void uihandle::SetNIGHT() {
     }
   }
   rt().prefs().set_int("sky", 1);
-  if (night) rt().service<RenderSettings>().set_skybox(night);
+  rt().service<RenderSettings>().set_skybox(night);
 }
 
 void uihandle::SEtdaynightbuton() {

@@ -20,7 +20,7 @@ void loadinscreen::LoadScene() {
   }
   if (prefs.get_int(pref::harta, 1) != 0) sceneToLoad = scene_build::of_map(prefs.get_int(pref::harta, 0));
   start_routine(LoadAsyncScene(sceneToLoad));
-  prefs.set_int(pref::ads, prefs.get_int(pref::ads, 0) + 1);
+  prefs.set_int(pref::ads, add_saturated(prefs.get_int(pref::ads, 0), 1));
   if (prefs.get_int(pref::firstreward, 0) != 0 && dateCurrent.day == prefs.get_int(pref::RwrdDAy, 0)) return;
   prefs.set_int(pref::notStarted, 1);
 }

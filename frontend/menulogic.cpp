@@ -7,8 +7,9 @@ using namespace platform;
 
 void menulogic::click() {
   PreferenceStore& prefs = rt().prefs();
-  prefs.set_int(pref::index, prefs.get_int(pref::index, 0) + 1);
-  if (prefs.get_int(pref::index, 0) > 3) prefs.set_int(pref::index, 0);
+  // From 3 up (INT_MAX too) the next value would pass 3, so it wraps to 0 without adding.
+  const int index = prefs.get_int(pref::index, 0);
+  prefs.set_int(pref::index, index >= 3 ? 0 : index + 1);
 }
 
 void menulogic::Startus() { rt().load_scene(scene_build::kMenu); }

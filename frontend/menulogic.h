@@ -20,9 +20,3 @@ class menulogic : public platform::Component {
  private:
   void SetLinks();
 };
-
-// The loading panel's own handler, which has nothing to do.
-class loadingscreen : public platform::Component {
- public:
-  void LoadingPanell() {}
-};

@@ -6,6 +6,7 @@
 #include "common/show.h"
 #include "garage/GameData.h"
 #include "platform/core/runtime.h"
+#include "platform/math/mathf.h"
 #include "platform/math/quat.h"
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/scene_manager.h"
@@ -105,17 +106,24 @@ int iconimage::FindGarageIndex(int realindex) const {
   return 0;
 }
 
-int iconimage::car_at(const std::vector<int>& list, int pos, std::string_view list_name, std::string_view step) {
-  if (pos < 0 || static_cast<std::size_t>(pos) >= list.size()) {
-    rt().log().error(fmt::format("{}: position {} is outside the {} ({} cars)", step, pos, list_name, list.size()));
-    return -1;
-  }
-  return list[static_cast<std::size_t>(pos)];
+int iconimage::clamp_position(int pos, const std::vector<int>& list) {
+  return list.empty() ? 0 : clamp(pos, 0, static_cast<int>(list.size()) - 1);
+}
+
+int iconimage::shop_car() {
+  shopindex = clamp_position(shopindex, lockedcars);
+  return lockedcars.empty() ? -1 : lockedcars[static_cast<std::size_t>(shopindex)];
 }
 
 const Vehicul* iconimage::record(int n) const { return gameData ? gameData->at(n) : nullptr; }
 
 // ---- The car on show -------------------------------------------------------------------------
+
+void iconimage::hide_car() {
+  if (SceneObject* old = lastcar.get()) rt().destroy(*old);
+  lastcar.reset();
+  shown_ = -1;
+}
 
 bool iconimage::show_car(int n) {
   const Vehicul* v = record(n);
@@ -123,7 +131,7 @@ bool iconimage::show_car(int n) {
     rt().log().error(fmt::format("iconimage: catalogue number {} has no car model to show", n));
     return false;
   }
-  if (SceneObject* old = lastcar.get()) rt().destroy(*old);
+  hide_car();
   const Vec3 at = carSpawnposition ? carSpawnposition->transform().position() : Vec3{};
   lastcar = rt().instantiate(v->masina, at, Quat::identity());
   shown_ = n;
@@ -175,29 +183,38 @@ void iconimage::ActivateAllUI() {
 // ---- Garage ----------------------------------------------------------------------------------
 
 void iconimage::OpenGarage() {
-  const int stored = rt().prefs().get_int("garageindex", 0);
-  const int n = car_at(unlockedcars, stored, "owned cars", "OpenGarage");
-  if (n < 0) return;
-  garageIdex = stored;
+  garageIdex = clamp_position(rt().prefs().get_int("garageindex", 0), unlockedcars);
+  if (unlockedcars.empty()) {
+    // No owned car (a cloud load can lower every counter): nothing on show, and the car to
+    // drive stays as recorded.
+    hide_car();
+    show_reflection();
+    return;
+  }
+  const int n = unlockedcars[static_cast<std::size_t>(garageIdex)];
   const bool shown = show_car(n);
   rt().prefs().set_int(pref::SpawnIndex, n);
   show_reflection();
   if (shown) refresh_bars_when_registered(false);
 }
 
-void iconimage::NextGarage() { step_garage(+1, "NextGarage"); }
+void iconimage::NextGarage() { step_garage(+1); }
 
-void iconimage::PrevieusGarage() { step_garage(-1, "PrevieusGarage"); }
+void iconimage::PrevieusGarage() { step_garage(-1); }
 
-void iconimage::step_garage(int delta, std::string_view step) {
-  if (car_at(unlockedcars, garageIdex, "owned cars", step) < 0) return;
-  bool shown = false;
+void iconimage::step_garage(int delta) {
+  if (unlockedcars.empty()) return;  // nothing to step through, nothing to record
+  const int at = clamp_position(garageIdex, unlockedcars);
+  // A position past a shortened list names a car other than the one on show.
+  bool moved = at != garageIdex;
+  garageIdex = at;
   const int next = garageIdex + delta;
   // At either end the position stays, and the car on show is recorded again.
   if (next >= 0 && static_cast<std::size_t>(next) < unlockedcars.size()) {
     garageIdex = next;
-    shown = show_car(unlockedcars[static_cast<std::size_t>(garageIdex)]);
+    moved = true;
   }
+  const bool shown = moved && show_car(unlockedcars[static_cast<std::size_t>(garageIdex)]);
   rt().prefs().set_int("garageindex", garageIdex);
   rt().prefs().set_int(pref::SpawnIndex, unlockedcars[static_cast<std::size_t>(garageIdex)]);
   if (shown)
@@ -216,27 +233,29 @@ void iconimage::OpenShop() {
     set_bar_shown(speed2, false);
     show(allCarsUnlocked, true);
   } else {
-    const int n = car_at(lockedcars, shopindex, "locked cars", "OpenShop");
-    if (n < 0) return;
-    if (show_car(n)) refresh_bars_when_registered(true);
+    if (show_car(shop_car())) refresh_bars_when_registered(true);
     SetAcizitonButton();
   }
   DezactivateAllUI();
 }
 
-void iconimage::NextShop() {
-  // An empty shop is the normal state once every car is unlocked: nothing to step through.
-  if (lockedcars.empty() || car_at(lockedcars, shopindex, "locked cars", "NextShop") < 0) return;
-  if (static_cast<std::size_t>(shopindex) + 1 >= lockedcars.size()) return;
-  ++shopindex;
-  if (show_car(lockedcars[static_cast<std::size_t>(shopindex)])) refresh_bars_when_registered(true);
-  SetAcizitonButton();
-}
+void iconimage::NextShop() { step_shop(+1); }
 
-void iconimage::PrevieousShop() {
-  if (lockedcars.empty() || car_at(lockedcars, shopindex, "locked cars", "PrevieousShop") < 0) return;
-  if (shopindex <= 0) return;
-  --shopindex;
+void iconimage::PrevieousShop() { step_shop(-1); }
+
+void iconimage::step_shop(int delta) {
+  // An empty shop is the normal state once every car is unlocked: nothing to step through.
+  if (lockedcars.empty()) return;
+  const int before = shopindex;
+  shop_car();
+  // A position past a shortened list names a car other than the one on show.
+  bool moved = shopindex != before;
+  const int next = shopindex + delta;
+  if (next >= 0 && static_cast<std::size_t>(next) < lockedcars.size()) {
+    shopindex = next;
+    moved = true;
+  }
+  if (!moved) return;  // at either end nothing happens
   if (show_car(lockedcars[static_cast<std::size_t>(shopindex)])) refresh_bars_when_registered(true);
   SetAcizitonButton();
 }
@@ -248,7 +267,7 @@ void iconimage::DezactivateAll_acizitionButtons() {
 }
 
 void iconimage::SetAcizitonButton() {
-  const Vehicul* v = record(car_at(lockedcars, shopindex, "locked cars", "SetAcizitonButton"));
+  const Vehicul* v = record(shop_car());
   if (v == nullptr) return;
   // In this order, so that a car with both flags offers the videos.
   if (v->findonmap) {
@@ -259,7 +278,7 @@ void iconimage::SetAcizitonButton() {
     DezactivateAll_acizitionButtons();
     show(unlokwithads, true);
     set_text(numarreclame,
-             fmt::format("click to watch {} ads and unlock", v->UnlockPrice - v->unlock_counter(rt().prefs())));
+             fmt::format("click to watch {} ads and unlock", sub_saturated(v->UnlockPrice, v->unlock_counter(rt().prefs()))));
   }
   if (!v->findonmap && !v->unlockwithads) {
     DezactivateAll_acizitionButtons();
@@ -269,8 +288,8 @@ void iconimage::SetAcizitonButton() {
 }
 
 void iconimage::CumparaBtn() {
-  const Vehicul* v = record(car_at(lockedcars, shopindex, "locked cars", "CumparaBtn"));
-  if (v == nullptr) return;
+  const Vehicul* v = record(shop_car());
+  if (v == nullptr) return;  // every car is unlocked: nothing to buy
   if (rt().prefs().get_int(pref::misiuni, 0) < v->price) {
     rt().log().info("numerge");
     on_noEnoughtTrophees.invoke();
@@ -283,13 +302,17 @@ void iconimage::CumparaBtn() {
 void iconimage::AcceptCumparare() {
   // Everything is tested again here: a second confirm, or a balance or list that changed
   // since the buy button, must not charge for a car the player did not choose.
-  const int n = car_at(lockedcars, shopindex, "locked cars", "AcceptCumparare");
+  // A refusal only logs: the scene's Yes closes the confirm panel whatever the answer.
+  const int n = shop_car();
   const Vehicul* v = record(n);
-  if (v == nullptr) return;
+  if (v == nullptr) {
+    rt().log().error("AcceptCumparare: there is no car for sale");
+    return;
+  }
   PreferenceStore& prefs = rt().prefs();
   const bool on_show = n == shown_ && lastcar;
   if (!on_show || v->findonmap || v->unlockwithads || v->owned(prefs)) {
-    rt().log().warning(fmt::format("AcceptCumparare: {} is not a car for sale on show", v->CarSaveName));
+    rt().log().error(fmt::format("AcceptCumparare: {} is not a car for sale on show", v->CarSaveName));
     return;
   }
   const int trophies = prefs.get_int(pref::misiuni, 0);
@@ -298,7 +321,7 @@ void iconimage::AcceptCumparare() {
     on_noEnoughtTrophees.invoke();
     return;
   }
-  prefs.set_int(pref::misiuni, trophies - v->price);
+  prefs.set_int(pref::misiuni, sub_saturated(trophies, v->price));
   prefs.set_int(v->CarSaveName, kBoughtCounter);
   prefs.set_int(pref::SpawnIndex, n);
   LoadData();
@@ -308,8 +331,11 @@ void iconimage::AcceptCumparare() {
 }
 
 void iconimage::UnlockCarWithAds() {
-  const int n = car_at(lockedcars, shopindex, "locked cars", "UnlockCarWithAds");
-  if (n < 0) return;
+  const int n = shop_car();
+  if (n < 0) {
+    rt().log().error("UnlockCarWithAds: there is no locked car");
+    return;
+  }
   rt().prefs().set_int(pref::SpawnIndex, n);
   LoadData();
   shopindex = 0;

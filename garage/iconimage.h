@@ -4,9 +4,9 @@
 // The garage steps through the owned cars and records the car to drive in "SpawnIndex"; the
 // shop steps through the locked cars, each with its one way of being unlocked.
 //
-// Positions in the lists and stored numbers are checked before use: one that names nothing
-// leaves the step undone with an error line, so a shortened list or a bad stored value never
-// shows, sells or records a wrong car.
+// A cloud load can shorten the lists under an open garage or shop, and a stored position may be
+// anything: every step first brings its position into its list, and a step whose position had
+// to move shows the car it now names, so no wrong car is shown, sold or recorded.
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -77,10 +77,15 @@ class iconimage : public platform::Component {
   void DezactivateAll_acizitionButtons();
   platform::Routine DezactivateShop();
 
-  // The catalogue number at `pos` of `list`, or -1 with an error line naming `step`.
-  int car_at(const std::vector<int>& list, int pos, std::string_view list_name, std::string_view step);
-  // One step through the owned cars: +1 next, -1 previous.
-  void step_garage(int delta, std::string_view step);
+  // `pos` brought into `list` (0 for an empty list).
+  static int clamp_position(int pos, const std::vector<int>& list);
+  // Brings `shopindex` into the locked list and gives the catalogue number there, or -1 when
+  // every car is unlocked.
+  int shop_car();
+  // One step through the owned or the locked cars: +1 next, -1 previous.
+  void step_garage(int delta);
+  void step_shop(int delta);
+  void hide_car();
   const Vehicul* record(int n) const;
   bool show_car(int n);
   void show_reflection();

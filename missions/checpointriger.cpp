@@ -7,6 +7,7 @@
 #include "missions/checpointsystem.h"
 #include "platform/core/object.h"
 #include "platform/core/runtime.h"
+#include "platform/math/mathf.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/controls.h"
 
@@ -31,8 +32,8 @@ void checpointriger::on_trigger_enter(Collider& other) {
         if (Label* label = first->get<Label>()) label->text = fmt::format("+{}", reward);
     }
     PreferenceStore& prefs = rt().prefs();
-    prefs.set_int(pref::misiuni, prefs.get_int(pref::misiuni, 0) + reward);
-    prefs.set_int(pref::completedmissions, prefs.get_int(pref::completedmissions, 0) + 1);
+    prefs.set_int(pref::misiuni, add_saturated(prefs.get_int(pref::misiuni, 0), reward));
+    prefs.set_int(pref::completedmissions, add_saturated(prefs.get_int(pref::completedmissions, 0), 1));
     if (areremorca) prefs.set_int(pref::detach, 1);
     show(UI, false);
   }

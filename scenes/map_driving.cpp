@@ -149,6 +149,8 @@ void add_map_driving(MapScene& map) {
   UI_BIND(button(rt, "RestartButton", *map.canvas).on_click, manager, uihandle, Restart);
   UI_BIND(button(rt, "DayButton", *map.canvas).on_click, manager, uihandle, SetDAY);
   UI_BIND(button(rt, "NightButton", *map.canvas).on_click, manager, uihandle, SetNIGHT);
+  // Brings back the day or night the player chose last, which the map does not apply itself.
+  UI_BIND(button(rt, "SkyButton", *map.canvas).on_click, manager, uihandle, SEtdaynightbuton);
 
   // One streamed model per catalogue car, in catalogue order.
   auto& loader = rt.service<AssetLoader>();

@@ -3,7 +3,7 @@
 //   World/Missions/<M>/Start                 the start trigger with its misiunescript
 //   World/Missions/<M>/Checkpoints/c0..      the checkpoints, in order
 //   World/Missions/<M>/TeleportPoint, BackPoint (and TrailerPoint for a trailer mission)
-//   Canvas/Missions/<M>/Offer/Start          takes the mission
+//   Canvas/Missions/<M>/Offer/Start, No      takes the mission, or declines it
 //   Canvas/Missions/<M>/Close, Restart       shown while it runs
 //   Canvas/Missions/<M>/Win/Reward, Win/Ok   the end checkpoint's panel
 // A trailer mission's trailer is placed at its start, at the scene's root: Remorca(Clone), with
@@ -158,8 +158,12 @@ misiunescript& add_mission(MapScene& map, const Shared& shared, const MissionLay
   SceneObject& offer = object(rt, "Offer", &ui);
   label(rt, "Text", offer, layout.title);
   Button& start_button = button(rt, "Start", offer);
+  UI_BIND(start_button.on_click, *map.manager, uihandle, yes1);
   UI_BIND(start_button.on_click, *map.manager, uihandle, Start_Mision);
   closes(start_button, offer);
+  Button& decline = button(rt, "No", offer);
+  UI_BIND(decline.on_click, *map.manager, uihandle, yes0);
+  closes(decline, offer);
   SceneObject& close = object(rt, "Close", &ui, false);
   UI_BIND(close.add<Button>().on_click, *map.manager, uihandle, CloseMisssion);
   SceneObject& restart = object(rt, "Restart", &ui, false);

@@ -55,12 +55,15 @@ void add_menu_garage(MenuScene& menu) {
   Button& garage_next = button(rt, "Next", garage_panel);
   Button& open_shop = button(rt, "Shop", garage_panel);
   const Bars garage_bars = stat_bars(rt, garage_panel);
+  Toggle& garage_specs = object(rt, "Specs", &garage_panel).add<Toggle>();
+  garage_specs.set_is_on_without_notify(true);
 
   SceneObject& shop = object(rt, "Shop", menu.canvas, false);
   Button& shop_prev = button(rt, "Previous", shop);
   Button& shop_next = button(rt, "Next", shop);
   Button& close_shop = button(rt, "Close", shop);
   const Bars shop_bars = stat_bars(rt, shop);
+  Button& shop_specs = button(rt, "Specs", shop);
   // The three ways to unlock start hidden: the shop shows the one of the car on show, and
   // none when every car is unlocked.
   Button& buy = button(rt, "Buy", shop);
@@ -104,7 +107,11 @@ void add_menu_garage(MenuScene& menu) {
   UI_BIND(garage_prev.on_click, g, iconimage, PrevieusGarage);
   UI_BIND(garage_next.on_click, g, iconimage, NextGarage);
   UI_BIND(open_shop.on_click, shop, SceneObject, set_active, true);
+  UI_BIND(open_shop.on_click, g, iconimage, DezactivateAllUI);
   UI_BIND(open_shop.on_click, g, iconimage, OpenShop);
+  // The garage's bars show or hide with their switch; the shop's refresh on request.
+  UI_BIND(garage_specs.on_value_changed, g, iconimage, SetSpecsModeCustomize);
+  UI_BIND(shop_specs.on_click, g, iconimage, UpdateCarSpecSop);
   UI_BIND(shop_prev.on_click, g, iconimage, PrevieousShop);
   UI_BIND(shop_next.on_click, g, iconimage, NextShop);
   // Back to the garage and its car to drive.
@@ -114,6 +121,8 @@ void add_menu_garage(MenuScene& menu) {
   UI_BIND(buy.on_click, g, iconimage, CumparaBtn);
   UI_BIND(g.on_canbepurchased, confirm, SceneObject, set_active, true);
   UI_BIND(yes.on_click, g, iconimage, AcceptCumparare);
+  // Whatever the answer, the question is over: a refused purchase leaves no Yes that does nothing.
+  UI_BIND(yes.on_click, confirm, SceneObject, set_active, false);
   UI_BIND(no.on_click, confirm, SceneObject, set_active, false);
   UI_BIND(g.on_purchaseaccepted, confirm, SceneObject, set_active, false);
   UI_BIND(g.on_noEnoughtTrophees, confirm, SceneObject, set_active, false);

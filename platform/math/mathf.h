@@ -1,6 +1,7 @@
 #pragma once
 // Scalar helpers with the engine's semantics (degrees, clamp01, truncation toward zero).
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace platform {
@@ -12,6 +13,16 @@ inline constexpr float kRad2Deg = 180.0f / kPi;
 inline float clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline int clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline float clamp01(float v) { return clamp(v, 0.0f, 1.0f); }
+// Sum and difference that stop at the ends of int instead of wrapping: a stored counter may
+// hold anything, INT_MAX included.
+inline int add_saturated(int a, int b) {
+  const long long s = static_cast<long long>(a) + b;
+  return s > INT_MAX ? INT_MAX : (s < INT_MIN ? INT_MIN : static_cast<int>(s));
+}
+inline int sub_saturated(int a, int b) {
+  const long long s = static_cast<long long>(a) - b;
+  return s > INT_MAX ? INT_MAX : (s < INT_MIN ? INT_MIN : static_cast<int>(s));
+}
 // Interpolation with t clamped to [0, 1].
 inline float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
 inline float lerp_unclamped(float a, float b, float t) { return a + (b - a) * t; }

@@ -328,7 +328,6 @@ TEST_F(TuningRecord, MistypedValuesReadAsTheCarsOwn) {
                              "_RearSuspensionsDamper", "_MaximumSpeed", "_MaximumBrake", "_MaximumTorque",
                              "_GearShiftingThreshold", "_ClutchingThreshold"})
     prefs.set_string(key(suffix), "12");
-  prefs.set_int(key("_HeadlightsColor"), 7);
   const CarController fresh;  // the values the car came with
   customization.load(&c, false);
   EXPECT_EQ(c.front_left_wheel.camber, fresh.front_left_wheel.camber);
@@ -338,12 +337,6 @@ TEST_F(TuningRecord, MistypedValuesReadAsTheCarsOwn) {
   EXPECT_EQ(c.engine_torque, fresh.engine_torque);
   EXPECT_EQ(c.gear_shift_threshold, fresh.gear_shift_threshold);
   EXPECT_EQ(c.clutch_threshold, fresh.clutch_threshold);
-  // The colour reads as the first headlight's own; the setter still acts on every headlight.
-  EXPECT_EQ(c.lamps().at(0)->light_color, Color::green());
-  EXPECT_EQ(c.lamps().at(1)->light_color, Color::red());
-  EXPECT_EQ(c.lamps().at(2)->light_color, Color::red());
-  EXPECT_TRUE(c.low_beam_headlights_on);
-  EXPECT_FALSE(rt.log().has(LogLevel::Error, "Corrupt preference file for Tico(Clone)_HeadlightsColor"));
 }
 
 TEST_F(TuningRecord, HeadlightColourNeedsAHeadlightLamp) {
@@ -367,12 +360,31 @@ TEST_F(TuningRecord, HeadlightColourNeedsAHeadlightLamp) {
   EXPECT_TRUE(lit.low_beam_headlights_on);
 }
 
-TEST_F(TuningRecord, ADamagedHeadlightColourReadsAsZerosWithItsErrorLine) {
+// The colour has one reader: damaged text and a value kept under another type alike read as
+// zeros with its error line, and the setter still reaches every headlight.
+TEST_F(TuningRecord, ADamagedOrMistypedHeadlightColourReadsAsZerosWithItsErrorLine) {
+  const struct {
+    const char* name;
+    PrefValue stored;
+  } cases[] = {{"not Base64", std::string("not a colour")}, {"an int", 7}, {"a float", 1.0f}};
   CarController& c = car_with_headlight();
-  prefs.set_string(key("_HeadlightsColor"), "not a colour");
-  customization.load(&c, false);
-  EXPECT_EQ(c.lamps().at(1)->light_color, Color(0, 0, 0, 0));
-  EXPECT_TRUE(rt.log().has(LogLevel::Error, "Corrupt preference file for Tico(Clone)_HeadlightsColor"));
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    rt.log().clear();
+    for (Lamp* lamp : c.lamps()) lamp->light_color = Color::red();
+    prefs.delete_key(key("_HeadlightsColor"));
+    std::visit([&](const auto& v) {
+      using V = std::decay_t<decltype(v)>;
+      if constexpr (std::is_same_v<V, int>) prefs.set_int(key("_HeadlightsColor"), v);
+      else if constexpr (std::is_same_v<V, float>) prefs.set_float(key("_HeadlightsColor"), v);
+      else prefs.set_string(key("_HeadlightsColor"), v);
+    }, k.stored);
+    customization.load(&c, false);
+    EXPECT_EQ(c.lamps().at(0)->light_color, Color::red()) << "a brake lamp keeps its colour";
+    EXPECT_EQ(c.lamps().at(1)->light_color, Color(0, 0, 0, 0));
+    EXPECT_EQ(c.lamps().at(2)->light_color, Color(0, 0, 0, 0));
+    EXPECT_TRUE(rt.log().has(LogLevel::Error, "Corrupt preference file for Tico(Clone)_HeadlightsColor"));
+  }
 }
 
 TEST_F(TuningRecord, ResetGivesTheTemplatesValuesWhiteLightsAndSavesThem) {

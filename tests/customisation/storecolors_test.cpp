@@ -102,12 +102,13 @@ TEST_F(CarLook, ADamagedColourReadsAsZerosAndIsReportedAtEachRead) {
   EXPECT_EQ(lines(LogLevel::Warning), (std::vector<std::string>{"0", kZeros, kZeros}));
 }
 
-TEST_F(CarLook, MistypedMetallicAndGlossLeaveTheMaterialAsItIs) {
+// A value kept under another type reads as the read's default, 0, as every store read does.
+TEST_F(CarLook, MistypedMetallicAndGlossReadAsZero) {
   prefs.set_string("Tico(Clone)_ColorMetalic", "0.9");
   prefs.set_int("Tico(Clone)_ColorReflections", 1);
   rt.instantiate(model());
-  EXPECT_EQ(body->get_float("_Metallic"), 0.4f);
-  EXPECT_EQ(body->get_float("_Glossiness"), 0.6f);
+  EXPECT_EQ(body->get_float("_Metallic"), 0.0f);
+  EXPECT_EQ(body->get_float("_Glossiness"), 0.0f);
   EXPECT_EQ(lines(LogLevel::Warning).front(), "0");
 }
 

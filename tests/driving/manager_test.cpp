@@ -103,6 +103,22 @@ TEST_F(Driving, WithoutASunTheSkyAndTheChoiceStillChange) {
   EXPECT_EQ(rt.prefs().get_int("sky", -1), 0);
 }
 
+TEST_F(Driving, UnsetSkyMaterialsLeaveNoSkyRatherThanTheOldOne) {
+  open_map(2);
+  frames(1);
+  ASSERT_NE(rt.service<RenderSettings>().skybox(), nullptr);
+  manager().night.reset();
+  manager().SetNIGHT();
+  EXPECT_EQ(rt.service<RenderSettings>().skybox(), nullptr);
+  EXPECT_EQ(rt.prefs().get_int("sky"), 1);
+  manager().SetDAY();
+  ASSERT_NE(rt.service<RenderSettings>().skybox(), nullptr);
+  manager().day.reset();
+  manager().SetDAY();
+  EXPECT_EQ(rt.service<RenderSettings>().skybox(), nullptr);
+  EXPECT_EQ(rt.prefs().get_int("sky", -1), 0);
+}
+
 TEST_F(Driving, RestartPutsTheCarAtTheRestartPointKeepingItsHeadingAndStopsIt) {
   open_map_with_car(1);
   rt.service<Input>().set_axis("Vertical", 1);
@@ -248,11 +264,28 @@ TEST_F(MissionRelay, ATrailerHookAdvancesTheCheckpointsOncePerMission) {
   EXPECT_EQ(rt.prefs().get_int("onetime"), 1);
 }
 
-TEST_F(MissionRelay, WithNoCurrentMissionTheHookChangesNothing) {
-  marker->set_active(false);
-  manager().REmorcaafostprinsa();
-  EXPECT_FALSE(rt.prefs().has_key("onetime"));
-  EXPECT_FALSE(marker->active_self());
+// A hook that advances nothing neither shows the marker nor latches, so the mission's own
+// trailer can still count once it is set up.
+TEST_F(MissionRelay, AHookThatAdvancesNothingChangesNothing) {
+  SceneObject& bare = rt.create_object("NotAContainer");
+  const struct {
+    const char* name;
+    bool registered;
+    SceneObject* container;
+  } cases[] = {{"no current mission", false, nullptr},
+               {"a mission without its container", true, nullptr},
+               {"a container without checkpoints", true, &bare}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    rt.prefs().delete_key("onetime");
+    manager().misiunescript.reset();
+    if (c.registered) manager().getmision(*start);
+    mission->misiunea = c.container;
+    marker->set_active(false);
+    manager().REmorcaafostprinsa();
+    EXPECT_FALSE(rt.prefs().has_key("onetime"));
+    EXPECT_FALSE(marker->active_self());
+  }
 }
 
 TEST_F(MissionRelay, ALostSignalIsHandledOnce) {

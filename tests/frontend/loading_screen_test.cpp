@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <optional>
 
 #include "frontend/loadinscreen.h"
@@ -43,6 +44,8 @@ struct KeysCase {
   std::optional<int> harta, firstreward, rwrd_day;
   int loaded_build;
   bool not_started_set;
+  int ads_before = 4;
+  int ads_after = 5;
 };
 
 void PrintTo(const KeysCase& c, std::ostream* os) { *os << c.name; }
@@ -54,10 +57,10 @@ TEST_P(LoadingScreenKeys, CountsTheLoadMarksTheRewardAndLoadsTheMap) {
   if (c.harta) rt.prefs().set_int("harta", *c.harta);
   if (c.firstreward) rt.prefs().set_int("firstreward", *c.firstreward);
   if (c.rwrd_day) rt.prefs().set_int("RwrdDAy", *c.rwrd_day);
-  rt.prefs().set_int("ads", 4);
+  rt.prefs().set_int("ads", c.ads_before);
   open_menu();
   tap("Canvas/MainMenu/Play");
-  EXPECT_EQ(rt.prefs().get_int("ads"), 5);
+  EXPECT_EQ(rt.prefs().get_int("ads"), c.ads_after);
   EXPECT_EQ(rt.prefs().has_key("notStarted"), c.not_started_set);
   rt.run_frames(12, 0.02);
   EXPECT_EQ(rt.active_scene().build_index(), c.loaded_build);
@@ -70,7 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
                       KeysCase{"ZeroKeepsTheEditorScene", 0, {}, {}, 2, true},
                       KeysCase{"RewardCollectedToday", 1, 1, kToday, 2, false},
                       KeysCase{"RewardCollectedAnotherDay", 1, 1, kToday - 1, 2, true},
-                      KeysCase{"NoFirstRewardYet", 5, 0, kToday, 6, true}),
+                      KeysCase{"NoFirstRewardYet", 5, 0, kToday, 6, true},
+                      // Absurd stored values: no wrapped counter, no scene of a wrapped number.
+                      KeysCase{"CountersAtTheTopStayThere", INT_MAX, {}, {}, 1, true, INT_MAX, INT_MAX},
+                      KeysCase{"NegativeMapNamesNoScene", INT_MIN, {}, {}, 1, true, -1, 0}),
     [](const ::testing::TestParamInfo<KeysCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LoadingScreen, BarShowsProgressOverNineTenths) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <optional>
 
 #include "garage_fixture.h"
@@ -159,58 +160,97 @@ TEST_F(GarageFixture, ASecondCopyDestroysItselfAndChangesNothing) {
   (void)second;
 }
 
-// ---- Positions that name nothing ---------------------------------------------------------
+// ---- Lists that shrink under the positions -------------------------------------------------
 
-TEST_F(GarageFixture, NoOwnedCarShowsNothing) {
-  data->vehiculs.resize(8);
-  for (Vehicul& v : data->vehiculs) v.UnlockPrice = 100;
-  open();
-  EXPECT_TRUE(garage().unlockedcars.empty());
-  EXPECT_EQ(garage().lastcar.get(), nullptr);
-  EXPECT_TRUE(rt.log().has(LogLevel::Error, "OpenGarage: position 0 is outside the owned cars (0 cars)"));
-  const std::size_t before = errors();
-  garage().NextGarage();
-  garage().PrevieusGarage();
-  EXPECT_EQ(errors(), before + 2);
-  EXPECT_EQ(garage().lastcar.get(), nullptr);
-  EXPECT_EQ(pref("SpawnIndex"), -999);  // nothing recorded
-}
+// A cloud load rebuilds the lists under an open garage or shop. The positions are brought into
+// the shortened lists at the next step, which then shows the car it names.
+struct ShrinkCase {
+  const char* name;
+  bool in_shop;  // the shop is open at Hiddencar (position 2); else the garage at autobuz (4)
+  std::vector<std::pair<const char*, int>> counters;  // written before LoadData
+  const char* step;                                    // "next", "prev" or "open"
+  const char* shown;                                   // "" for none
+  int position;                                        // shopindex or garageIdex after the step
+  int spawn_index;                                     // "SpawnIndex" after the step
+  const char* visible;                                 // a shop object that must show, or null
+};
 
-// A cloud load can shorten the lists under the positions; the steps then do nothing.
-TEST_F(GarageFixture, PositionsPastTheShortenedListsDoNothing) {
+void PrintTo(const ShrinkCase& c, std::ostream* os) { *os << c.name; }
+
+class ShrunkLists : public GarageFixture, public ::testing::WithParamInterface<ShrinkCase> {};
+
+TEST_P(ShrunkLists, BringThePositionIntoTheListAndShowItsCar) {
+  const ShrinkCase& c = GetParam();
   rt.prefs().set_int("SpawnIndex", 4);
   open();
-  open_shop();
-  garage().NextShop();
-  garage().NextShop();  // Hiddencar, position 2
-  rt.step(0.02);
-  ASSERT_EQ(garage().shopindex, 2);
-  data->vehiculs[0].UnlockPrice = 100;  // Tico no longer owned: the owned list loses one
-  for (const char* key : {"Adscar", "Hiddencar"}) rt.prefs().set_int(key, 5);  // two fewer locked
-  rt.prefs().set_int("misiuni", 100);
+  if (c.in_shop) {
+    open_shop();
+    garage().NextShop();
+    garage().NextShop();
+    ASSERT_EQ(garage().shopindex, 2);
+    ASSERT_EQ(shown(), "Hiddencar(Clone)");
+    main_menu->set_active(true);
+  }
+  for (const auto& [key, value] : c.counters) rt.prefs().set_int(key, value);
   garage().LoadData();
-  ASSERT_EQ(garage().unlockedcars.size(), 6u);
-  ASSERT_EQ(garage().lockedcars.size(), 2u);
   rt.log().clear();
 
-  garage().NextShop();
-  garage().PrevieousShop();
-  garage().CumparaBtn();
-  garage().AcceptCumparare();
-  garage().UnlockCarWithAds();
-  garage().OpenShop();
-  EXPECT_EQ(errors(), 6u);
-  EXPECT_TRUE(rt.log().has(LogLevel::Error, "AcceptCumparare: position 2 is outside the locked cars (2 cars)"));
-  EXPECT_EQ(shown(), "Hiddencar(Clone)");
-  EXPECT_EQ(pref("misiuni"), 100);
-  EXPECT_EQ(can_buy + too_few + accepted, 0);
-  EXPECT_EQ(pref("SpawnIndex"), 4);
+  const std::string step = c.step;
+  if (c.in_shop) {
+    if (step == "next") garage().NextShop();
+    if (step == "prev") garage().PrevieousShop();
+    if (step == "open") garage().OpenShop();
+  } else {
+    if (step == "next") garage().NextGarage();
+    if (step == "prev") garage().PrevieusGarage();
+    if (step == "open") garage().OpenGarage();
+  }
+  EXPECT_EQ(shown(), c.shown);
+  EXPECT_EQ(c.in_shop ? garage().shopindex : garage().garageIdex, c.position);
+  EXPECT_EQ(pref("SpawnIndex"), c.spawn_index);
+  if (c.visible != nullptr) {
+    EXPECT_TRUE(visible(c.visible)) << c.visible;
+  }
+  if (c.in_shop && step == "open") {
+    EXPECT_FALSE(visible("Canvas/MainMenu")) << "the shop still hides the menu";
+  }
+  EXPECT_EQ(errors(), 0u);
+}
 
-  rt.prefs().set_int("garageindex", 6);
-  garage().OpenGarage();
-  EXPECT_TRUE(rt.log().has(LogLevel::Error, "OpenGarage: position 6 is outside the owned cars (6 cars)"));
-  EXPECT_EQ(shown(), "Hiddencar(Clone)");
-  EXPECT_EQ(pref("SpawnIndex"), 4);
+const std::vector<std::pair<const char*, int>> kOneLockedLeft = {{"Adscar", 5}, {"Hiddencar", 5}};
+const std::vector<std::pair<const char*, int>> kNoneLocked = {{"Trophycar", 5}, {"Adscar", 5}, {"Hiddencar", 5}};
+const std::vector<std::pair<const char*, int>> kTwoOwnedLeft = {{"Daciapr", 0}, {"Politie", 0}, {"autobuz", 0}};
+const std::vector<std::pair<const char*, int>> kNoneOwned = {
+    {"Tico", 0}, {"e36", 0}, {"Daciapr", 0}, {"Politie", 0}, {"autobuz", 0}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ShrunkLists,
+    ::testing::Values(
+        ShrinkCase{"ShopNextAtTheNewEnd", true, kOneLockedLeft, "next", "Trophycar(Clone)", 0, 4, "Canvas/Shop/Buy"},
+        ShrinkCase{"ShopPreviousAtTheNewEnd", true, kOneLockedLeft, "prev", "Trophycar(Clone)", 0, 4,
+                   "Canvas/Shop/Buy"},
+        ShrinkCase{"ShopReopens", true, kOneLockedLeft, "open", "Trophycar(Clone)", 0, 4, "Canvas/Shop/Buy/Price"},
+        ShrinkCase{"ShopStepWithEveryCarUnlocked", true, kNoneLocked, "next", "Hiddencar(Clone)", 2, 4, nullptr},
+        ShrinkCase{"ShopReopensWithEveryCarUnlocked", true, kNoneLocked, "open", "Hiddencar(Clone)", 2, 4,
+                   "Canvas/Shop/AllCarsUnlocked"},
+        ShrinkCase{"GarageNextAtTheNewEnd", false, kTwoOwnedLeft, "next", "e36(Clone)", 1, 1, nullptr},
+        ShrinkCase{"GaragePreviousFromTheNewEnd", false, kTwoOwnedLeft, "prev", "Tico(Clone)", 0, 0, nullptr},
+        ShrinkCase{"GarageReopens", false, kTwoOwnedLeft, "open", "e36(Clone)", 1, 1, nullptr},
+        ShrinkCase{"GarageWithNoOwnedCarShowsNothing", false, kNoneOwned, "open", "", 0, 4, nullptr},
+        ShrinkCase{"GarageStepWithNoOwnedCar", false, kNoneOwned, "next", "autobuz(Clone)", 4, 4, nullptr}),
+    [](const ::testing::TestParamInfo<ShrinkCase>& info) { return std::string(info.param.name); });
+
+// Absurd stored positions open the garage on the nearest end of the owned list.
+TEST_F(GarageFixture, AStoredPositionOutsideTheListOpensAtItsEnd) {
+  const std::pair<int, const char*> cases[] = {{INT_MAX, "autobuz(Clone)"}, {-7, "Tico(Clone)"}, {INT_MIN, "Tico(Clone)"}};
+  open();
+  for (const auto& [stored, car] : cases) {
+    SCOPED_TRACE(stored);
+    rt.prefs().set_int("garageindex", stored);
+    garage().OpenGarage();
+    EXPECT_EQ(shown(), car);
+  }
+  EXPECT_EQ(errors(), 0u);
 }
 
 // ---- Shop --------------------------------------------------------------------------------
@@ -327,7 +367,8 @@ TEST_F(GarageFixture, EmptyShopSaysSoAndKeepsThePreview) {
   garage().PrevieousShop();
   garage().CumparaBtn();
   EXPECT_EQ(shown(), "Adscar(Clone)");
-  EXPECT_EQ(errors(), 1u);  // only the buy button, which an empty shop does not show
+  EXPECT_EQ(can_buy + too_few, 0);
+  EXPECT_EQ(errors(), 0u) << "an empty shop is no fault";
 }
 
 // ---- Buying for trophies ------------------------------------------------------------------
@@ -409,7 +450,7 @@ TEST_F(GarageFixture, ASecondConfirmChargesNothing) {
   EXPECT_EQ(pref("Silver"), -999);
   EXPECT_EQ(pref("SpawnIndex"), 1);
   EXPECT_EQ(accepted, 1);
-  EXPECT_TRUE(rt.log().has(LogLevel::Warning, "AcceptCumparare: Silver is not a car for sale on show"));
+  EXPECT_TRUE(rt.log().has(LogLevel::Error, "AcceptCumparare: Silver is not a car for sale on show"));
 }
 
 TEST_F(GarageFixture, AConfirmAfterTheTrophiesWereSpentChargesNothing) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "driving/GameVehicleSceneManager.h"
 #include "garage/GameData.h"
 #include "garage/iconimage.h"
@@ -169,6 +171,33 @@ TEST_F(MenuGarage, ConfirmBuysOnceAndTheMarkOutlivesTheVisit) {
   EXPECT_EQ(rt.prefs().get_int("SpawnIndex"), 0);  // no longer owned: the first owned car
 }
 
+// Whatever the confirm refuses, the question closes: no Yes is left up that does nothing.
+TEST_F(MenuGarage, EveryRefusalAtTheConfirmClosesIt) {
+  const struct {
+    const char* name;
+    const char* key;  // changed while the question is up
+    int value;
+    const char* line;
+  } cases[] = {{"owned meanwhile", "Trophycar", 5, "AcceptCumparare: Trophycar is not a car for sale on show"},
+               {"trophies spent meanwhile", "misiuni", 3, "numerge"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    rt.prefs().set_int("misiuni", 45);
+    rt.prefs().set_int("Trophycar", 0);
+    open_menu();
+    tap("Canvas/Garage/Shop");
+    tap("Canvas/Shop/Buy");
+    ASSERT_TRUE(at("Canvas/Shop/Confirm").active_in_hierarchy());
+    rt.prefs().set_int(c.key, c.value);
+    rt.log().clear();
+    tap("Canvas/Shop/Confirm/Yes");
+    EXPECT_FALSE(at("Canvas/Shop/Confirm").active_in_hierarchy());
+    EXPECT_TRUE(rt.log().has(c.line));
+    EXPECT_EQ(rt.prefs().get_int("misiuni"), c.key == std::string("misiuni") ? 3 : 45) << "nothing is charged";
+    EXPECT_TRUE(at("Canvas/Shop").active_in_hierarchy()) << "the shop stays open";
+  }
+}
+
 TEST_F(MenuGarage, AShopWithEveryCarUnlockedOffersNoWayToUnlock) {
   for (const char* key : {"Trophycar", "Adscar", "Hiddencar"}) rt.prefs().set_int(key, 5);
   open_menu();
@@ -199,12 +228,13 @@ TEST_F(MenuGarage, ControlsNameTheirHandlers) {
   const std::pair<const char*, std::vector<std::string>> bound[] = {
       {"Canvas/Garage/Previous", {"iconimage.PrevieusGarage"}},
       {"Canvas/Garage/Next", {"iconimage.NextGarage"}},
-      {"Canvas/Garage/Shop", {"SceneObject.set_active", "iconimage.OpenShop"}},
+      {"Canvas/Garage/Shop", {"SceneObject.set_active", "iconimage.DezactivateAllUI", "iconimage.OpenShop"}},
       {"Canvas/Shop/Previous", {"iconimage.PrevieousShop"}},
       {"Canvas/Shop/Next", {"iconimage.NextShop"}},
       {"Canvas/Shop/Close", {"iconimage.ActivateAllUI", "SceneObject.set_active", "iconimage.OpenGarage"}},
       {"Canvas/Shop/Buy", {"iconimage.CumparaBtn"}},
-      {"Canvas/Shop/Confirm/Yes", {"iconimage.AcceptCumparare"}},
+      {"Canvas/Shop/Confirm/Yes", {"iconimage.AcceptCumparare", "SceneObject.set_active"}},
+      {"Canvas/Shop/Specs", {"iconimage.UpdateCarSpecSop"}},
   };
   for (const auto& [path, names] : bound) EXPECT_EQ(at(path).get<Button>()->bound_handlers(), names) << path;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,15 @@ TEST_F(Checkpoints, EndCheckpointPaysAndCountsOnTopOfWhatIsStored) {
   EXPECT_FALSE(m.container->active_self()) << "the last checkpoint ends the mission";
   EXPECT_TRUE(m.start->active_self());
   EXPECT_EQ(m.index(), 0);
+}
+
+TEST_F(Checkpoints, CountersAtTheTopStayThereRatherThanWrap) {
+  r.rt.prefs().set_int("misiuni", INT_MAX - 3);
+  r.rt.prefs().set_int("completedmissions", INT_MAX);
+  Mission& m = running({.checkpoints = 1, .reward = 15});
+  pass(m, 0, *r.car_collider);
+  EXPECT_EQ(pref("misiuni"), INT_MAX);
+  EXPECT_EQ(pref("completedmissions"), INT_MAX);
 }
 
 TEST_F(Checkpoints, EndCheckpointThatIsNotLastPaysAndTheMissionGoesOn) {

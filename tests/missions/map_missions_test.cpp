@@ -57,7 +57,8 @@ TEST_P(MapMissions, AreWiredToTheManagerAndTheMarker) {
   const std::string world = std::string("World/Missions/") + p.mission;
   const std::string ui = std::string("Canvas/Missions/") + p.mission;
 
-  EXPECT_EQ(handlers(ui + "/Offer/Start"), (Names{"uihandle.Start_Mision", "SceneObject.set_active"}));
+  EXPECT_EQ(handlers(ui + "/Offer/Start"), (Names{"uihandle.yes1", "uihandle.Start_Mision", "SceneObject.set_active"}));
+  EXPECT_EQ(handlers(ui + "/Offer/No"), (Names{"uihandle.yes0", "SceneObject.set_active"}));
   EXPECT_EQ(handlers(ui + "/Close"), Names{"uihandle.CloseMisssion"});
   EXPECT_EQ(handlers(ui + "/Restart"), Names{"uihandle.Restartmis"});
   EXPECT_FALSE(at(ui + "/Offer").active_self());

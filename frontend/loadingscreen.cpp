@@ -1,0 +1,3 @@
+#include "frontend/loadingscreen.h"
+
+void loadingscreen::LoadingPanell() {}

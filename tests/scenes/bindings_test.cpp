@@ -1,0 +1,75 @@
+// Every handler that the game gives a scene control is bound to a control of that scene, so a
+// player and a play script can press it. A new handler gets its row here with its binding.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "common/names.h"
+#include "platform/core/runtime.h"
+#include "platform/ui/bind.h"
+#include "scenes/catalog.h"
+
+namespace {
+
+using namespace platform;
+
+// The handler names bound to the controls of the open scene, inactive objects included.
+void collect(const SceneObject& o, std::set<std::string>& out) {
+  for (const auto& c : o.components())
+    if (const auto* src = dynamic_cast<const HandlerSource*>(c.get()))
+      for (std::string& n : src->bound_handlers()) out.insert(std::move(n));
+  for (std::size_t i = 0; i < o.child_count(); ++i)
+    if (const SceneObject* child = o.child(i)) collect(*child, out);
+}
+
+std::set<std::string> bound_in(int build) {
+  Runtime rt;
+  scenes::register_all(rt);
+  rt.open_scene_now(build);
+  rt.step(0.02);
+  std::set<std::string> out;
+  for (const SceneObject* root : rt.active_scene().roots()) collect(*root, out);
+  return out;
+}
+
+struct Row {
+  int build;
+  const char* handler;
+};
+
+void PrintTo(const Row& r, std::ostream* os) { *os << r.build << " " << r.handler; }
+
+class SceneBindings : public ::testing::TestWithParam<Row> {};
+
+TEST_P(SceneBindings, BindTheHandlerToAControl) {
+  const Row& r = GetParam();
+  EXPECT_TRUE(bound_in(r.build).contains(r.handler)) << r.handler << " in build " << r.build;
+}
+
+std::vector<Row> rows() {
+  std::vector<Row> out;
+  for (const char* h : {"loadinscreen.LoadScene", "loadinscreen.Loadtransfagarasan", "menulogic.click",
+                        "menulogic.Startus", "menulogic.SaveLinks", "loadingscreen.LoadingPanell",
+                        "iconimage.OpenGarage", "iconimage.NextGarage", "iconimage.PrevieusGarage",
+                        "iconimage.OpenShop", "iconimage.NextShop", "iconimage.PrevieousShop", "iconimage.CumparaBtn",
+                        "iconimage.AcceptCumparare", "iconimage.SetSpecsModeCustomize", "iconimage.DezactivateAllUI",
+                        "iconimage.ActivateAllUI", "iconimage.UpdateCarSpecSop"})
+    out.push_back({scene_build::kMenu, h});
+  for (int map = 1; map <= scene_build::kMapCount; ++map)
+    for (const char* h : {"uihandle.Restart", "uihandle.Go_Menu", "uihandle.SetDAY", "uihandle.SetNIGHT",
+                          "uihandle.SEtdaynightbuton", "uihandle.Start_Mision", "uihandle.CloseMisssion",
+                          "uihandle.Restartmis", "uihandle.yes1", "uihandle.yes0"})
+      out.push_back({scene_build::of_map(map), h});
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, SceneBindings, ::testing::ValuesIn(rows()),
+                         [](const ::testing::TestParamInfo<Row>& info) {
+                           std::string name = "Build" + std::to_string(info.param.build) + "_" + info.param.handler;
+                           for (char& ch : name)
+                             if (ch == '.') ch = '_';
+                           return name;
+                         });
+
+}  // namespace
