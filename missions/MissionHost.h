@@ -1,7 +1,7 @@
 #pragma once
 // What a mission asks of the scene's driving-scene manager: register as the current mission,
-// show its title, show the lost panel and refocus the camera; a trailer reports its hook. The manager implements it, so
-// the missions need not know the driving scene.
+// show its title, show the lost panel and refocus the camera; a trailer reports its hook. The
+// manager implements it, so the missions need not know the driving scene.
 #include <string_view>
 
 namespace platform {
