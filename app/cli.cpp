@@ -1,22 +1,23 @@
 #include "app/cli.h"
 
+#include <charconv>
 #include <cstdint>
 #include <fstream>
 #include <istream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
-#include <fmt/ranges.h>
 
 #include "app/game.h"
 #include "app/prefs_command.h"
 #include "app/runner.h"
+#include "app/script.h"
 #include "app/tree.h"
 #include "platform/core/runtime.h"
 #include "platform/prefs/preference_store.h"
@@ -24,6 +25,8 @@
 namespace cargame {
 
 namespace {
+
+constexpr int kUsageError = 2;
 
 constexpr const char* kScriptLines = R"(
 Script lines (one a line; # starts a comment; texts with spaces in double quotes):
@@ -54,7 +57,22 @@ Script lines (one a line; # starts a comment; texts with spaces in double quotes
   expect active PATH | expect inactive PATH
   expect text PATH TEXT
   expect log TEXT                a log line written since the last expect log
-A problem or a failed expect prints its line number and ends play with status 1.)";
+A problem or a failed expect prints its line number and ends play with status 1; a usage
+error (an unknown option, a missing or out-of-range argument) exits with 2.)";
+
+// Whole words only: CLI11 would take "-1" as a huge seed and "nan" as a time.
+std::optional<std::uint64_t> parse_seed(const std::string& s) {
+  std::uint64_t v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+std::optional<double> parse_after(const std::string& s) {
+  auto v = parse_number(s);
+  if (!v || *v < 0 || *v > kMaxWaitSeconds) return std::nullopt;
+  return v;
+}
 
 struct Options {
   std::string data_dir;
@@ -92,15 +110,15 @@ int play(const Options& o, const std::string& script, bool echo, std::istream& i
       err << fmt::format("cannot read the script {}\n", script);
       return 1;
     }
-    for (std::string text; std::getline(file, text);) raw.push_back(text);
+    // Read and checked line by line, so an endless or binary file stops at its first bad line.
+    std::string problem;
+    const bool parsed = parse_script(file, lines, problem, &raw);
     // A folder or a read error opens fine and reads as nothing: that is no script, not an empty one.
     if (file.bad()) {
       err << fmt::format("cannot read the script {}\n", script);
       return 1;
     }
-    std::istringstream text(fmt::format("{}", fmt::join(raw, "\n")));
-    std::string problem;
-    if (!parse_script(text, lines, problem)) {
+    if (!parsed) {
       err << problem << "\n";
       return 1;
     }
@@ -147,7 +165,16 @@ int run_cli(int argc, const char* const* argv, std::istream& in, std::ostream& o
   Options o;
   app.add_option("--data-dir", o.data_dir, "Folder of the preference store and the local cloud")
       ->type_name("DIR");
-  app.add_option("--seed", o.seed, "Fixes the random numbers")->type_name("N");
+  std::string seed;
+  app.add_option("--seed", seed, "Fixes the random numbers")
+      ->type_name("N")
+      ->check(
+          [](const std::string& s) {
+            return parse_seed(s) ? std::string()
+                                 : fmt::format("expected a whole number from 0 to {}, found {}",
+                                               std::numeric_limits<std::uint64_t>::max(), cargame::quoted(s));
+          },
+          "");
   app.add_option("--date", o.date, "Fixes the local date")
       ->type_name("YYYY-MM-DD")
       ->check(
@@ -183,20 +210,28 @@ int run_cli(int argc, const char* const* argv, std::istream& in, std::ostream& o
   CLI::App* delete_cmd = prefs_cmd->add_subcommand("delete", "Removes a key");
   delete_cmd->add_option("key", key, "The key")->required();
 
-  double after = 0;
+  std::string after = "0";
   CLI::App* tree_cmd = app.add_subcommand("tree", "Prints the active scene's object tree");
   tree_cmd->add_option("--after", after, "Runs the game this many seconds first")
       ->type_name("SECONDS")
-      ->check(CLI::NonNegativeNumber);
+      ->check(
+          [](const std::string& s) {
+            return parse_after(s) ? std::string()
+                                  : fmt::format("expected a number of seconds up to {} (a day), found {}",
+                                                kMaxWaitSeconds, cargame::quoted(s));
+          },
+          "");
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e, out, err);
+    // Help is an answer; anything else is a usage error, which common tools report with 2.
+    return app.exit(e, out, err) == 0 ? 0 : kUsageError;
   }
+  if (!seed.empty()) o.seed = parse_seed(seed);
 
   if (*play_cmd) return play(o, script, echo, in, out, err, in_is_terminal);
-  if (*tree_cmd) return tree(o, after, out, err);
+  if (*tree_cmd) return tree(o, *parse_after(after), out, err);
 
   GameOptions g;
   if (!game_options(o, g, err)) return 1;

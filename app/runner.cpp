@@ -369,7 +369,12 @@ int ScriptRunner::run_lines(std::istream& in, std::ostream& err, bool keep_going
   std::string text;
   int number = 0;
   int status = 0;
-  while (std::getline(in, text)) {
+  for (LineRead got; (got = read_line(in, text)) != LineRead::End;) {
+    if (got == LineRead::TooLong) {
+      // The rest of such a line cannot be told from the next lines: stop here.
+      err << too_long_message(++number) << "\n" << std::flush;
+      return 1;
+    }
     ParseResult p = parse_line(text, ++number);
     std::string message = p.error;
     if (p.ok() && p.line) {

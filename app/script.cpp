@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <istream>
+#include <limits>
 #include <map>
 #include <type_traits>
 
@@ -26,21 +27,30 @@ using Args = std::vector<std::string>;
 // Returns the problem with a line's arguments, or an empty text when they are well formed.
 using Check = std::function<std::string(const Args&)>;
 
-std::string found(const Args& a, std::size_t i) { return i < a.size() ? quoted(a[i]) : "nothing"; }
+// Long words are shown cut, so a bad line's message stays readable.
+constexpr std::size_t kShownBytes = 40;
+
+std::string found(const Args& a, std::size_t i) {
+  if (i >= a.size()) return "nothing";
+  if (a[i].size() <= kShownBytes) return quoted(a[i]);
+  return quoted(std::string_view(a[i]).substr(0, kShownBytes)) + "...";
+}
 
 std::string need_count(const Args& a, std::size_t min, std::size_t max, std::string_view form) {
   if (a.size() < min || a.size() > max) return fmt::format("expected {}, found {} word(s)", form, a.size());
   return {};
 }
 
+// Every number but a wait's lands in a float: it must be finite as one.
 std::string need_number(const Args& a, std::size_t i, std::string_view what) {
-  if (!parse_number(a[i])) return fmt::format("expected {}, found {}", what, found(a, i));
+  if (!parse_float(a[i])) return fmt::format("expected {}, found {}", what, found(a, i));
   return {};
 }
 
-std::string need_int(const Args& a, std::size_t i, std::string_view what, int min = 0) {
+std::string need_int(const Args& a, std::size_t i, std::string_view what, int min = 0,
+                     int max = std::numeric_limits<int>::max()) {
   auto v = parse_int(a[i]);
-  if (!v || *v < min) return fmt::format("expected {}, found {}", what, found(a, i));
+  if (!v || *v < min || *v > max) return fmt::format("expected {}, found {}", what, found(a, i));
   return {};
 }
 
@@ -127,12 +137,14 @@ const std::map<std::string, Check, std::less<>>& checks() {
        [](const Args& a) {
          if (auto e = need_count(a, 1, 1, "wait SECONDS"); !e.empty()) return e;
          auto v = parse_number(a[0]);
-         return v && *v >= 0 ? std::string() : fmt::format("expected a number of seconds, found {}", found(a, 0));
+         return v && *v >= 0 && *v <= kMaxWaitSeconds
+                    ? std::string()
+                    : fmt::format("expected a number of seconds up to {} (a day), found {}", kMaxWaitSeconds, found(a, 0));
        }},
       {"frames",
        [](const Args& a) {
          if (auto e = need_count(a, 1, 1, "frames N"); !e.empty()) return e;
-         return need_int(a, 0, "a number of frames");
+         return need_int(a, 0, fmt::format("a number of frames up to {} (a day at 60 fps)", kMaxFrames), 0, kMaxFrames);
        }},
       {"tap", [](const Args& a) { return need_count(a, 1, 1, "tap PATH"); }},
       {"slide",
@@ -283,6 +295,14 @@ ParseResult parse_line(std::string_view text, int number) {
     while (!s.empty() && is_space(s.back())) s.remove_suffix(1);
     line.source = std::string(s);
   }
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    // A NUL would end the text early for a C reader (a date, a path) and let a bad word pass.
+    if ((u < 0x20 && c != '\t' && c != '\r' && c != '\n') || u == 0x7f) {
+      r.error = fmt::format("line {}: a control character (byte 0x{:02x}) in the line", number, u);
+      return r;
+    }
+  }
   if (!split) {
     r.error = line_message(line, error);
     return r;
@@ -304,10 +324,30 @@ ParseResult parse_line(std::string_view text, int number) {
   return r;
 }
 
-bool parse_script(std::istream& in, std::vector<ScriptLine>& lines, std::string& error) {
+LineRead read_line(std::istream& in, std::string& line) {
+  line.clear();
+  // Through the stream, not its buffer: a read error then sets badbit instead of throwing.
+  for (;;) {
+    const int c = in.get();
+    if (c == std::char_traits<char>::eof()) return line.empty() ? LineRead::End : LineRead::Line;
+    if (c == '\n') return LineRead::Line;
+    if (line.size() == kMaxLineBytes) return LineRead::TooLong;
+    line += static_cast<char>(c);
+  }
+}
+
+std::string too_long_message(int number) { return fmt::format("line {}: longer than {} bytes", number, kMaxLineBytes); }
+
+bool parse_script(std::istream& in, std::vector<ScriptLine>& lines, std::string& error,
+                  std::vector<std::string>* raw) {
   std::string text;
   int number = 0;
-  while (std::getline(in, text)) {
+  for (LineRead got; (got = read_line(in, text)) != LineRead::End;) {
+    if (got == LineRead::TooLong) {
+      error = too_long_message(++number);
+      return false;
+    }
+    if (raw != nullptr) raw->push_back(text);
     ParseResult p = parse_line(text, ++number);
     if (!p.ok()) {
       error = std::move(p.error);
@@ -320,6 +360,9 @@ bool parse_script(std::istream& in, std::vector<ScriptLine>& lines, std::string&
 
 std::string line_message(const ScriptLine& line, std::string_view message) {
   if (line.source.empty()) return fmt::format("line {}: {}", line.number, message);
+  constexpr std::size_t kShownSource = 80;
+  if (line.source.size() > kShownSource)
+    return fmt::format("line {}: {}...: {}", line.number, std::string_view(line.source).substr(0, kShownSource), message);
   return fmt::format("line {}: {}: {}", line.number, line.source, message);
 }
 

@@ -87,7 +87,6 @@ TEST_F(Cli, RefusesAValueThatIsNotOfItsType) {
   EXPECT_EQ(cargame({"prefs", "set", "fov", "float", "wide"}), 1);
   EXPECT_EQ(err, "expected a float, found \"wide\"\n");
   EXPECT_EQ(cargame({"prefs", "set", "n", "int", "3000000000"}), 1);
-  EXPECT_NE(cargame({"prefs", "set", "n", "bool", "1"}), 0);
   ASSERT_EQ(cargame({"prefs", "list"}), 0);
   EXPECT_EQ(out, "");
 }
@@ -118,8 +117,53 @@ TEST_F(Cli, EveryCommandHasHelp) {
   }
 }
 
-TEST_F(Cli, RefusesABadDateAndAMissingScript) {
-  EXPECT_NE(cargame({"--date", "2023-02-30", "play", "-"}), 0);
+struct Usage {
+  const char* name;
+  std::vector<std::string> args;
+  std::string message;  // a part of what standard error shows
+};
+
+void PrintTo(const Usage& u, std::ostream* os) { *os << u.name; }
+
+class UsageErrors : public Cli, public ::testing::WithParamInterface<Usage> {};
+
+TEST_P(UsageErrors, ExitWithTwoAndRunNothing) {
+  const Usage& u = GetParam();
+  std::vector<std::string> words = {"cargame", "--data-dir", dir.string()};
+  words.insert(words.end(), u.args.begin(), u.args.end());
+  std::vector<const char*> argv;
+  for (const auto& w : words) argv.push_back(w.c_str());
+  std::istringstream in("pref ran int 1\n");
+  std::ostringstream o, e;
+  EXPECT_EQ(run_cli(static_cast<int>(argv.size()), argv.data(), in, o, e), 2);
+  EXPECT_NE(e.str().find(u.message), std::string::npos) << e.str();
+  EXPECT_FALSE(fs::exists(dir / "prefs.db"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UsageErrors,
+    ::testing::Values(
+        Usage{"UnknownOption", {"--speed", "3", "play", "-"}, "--speed"},
+        Usage{"NoCommand", {}, "A subcommand is required"},
+        Usage{"MissingKey", {"prefs", "get"}, "key is required"},
+        Usage{"UnknownType", {"prefs", "set", "n", "bool", "1"}, "bool"},
+        Usage{"BadDate", {"--date", "2023-02-30", "play", "-"}, "not a date YYYY-MM-DD: 2023-02-30"},
+        Usage{"FpsOutOfRange", {"--fps", "0", "play", "-"}, "--fps"},
+        Usage{"NegativeSeed", {"--seed", "-1", "play", "-"}, "expected a whole number from 0 to 18446744073709551615, found \"-1\""},
+        Usage{"SeedPastItsType", {"--seed", "18446744073709551616", "play", "-"}, "found \"18446744073709551616\""},
+        Usage{"SeedNaN", {"--seed", "nan", "play", "-"}, "found \"nan\""},
+        Usage{"AfterNaN", {"tree", "--after", "nan"}, "expected a number of seconds up to 86400 (a day), found \"nan\""},
+        Usage{"AfterInfinite", {"tree", "--after", "inf"}, "found \"inf\""},
+        Usage{"AfterPastADay", {"tree", "--after", "86401"}, "found \"86401\""},
+        Usage{"AfterNegative", {"tree", "--after", "-1"}, "found \"-1\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Cli, TheLargestSeedAndADayOfTreeAreFine) {
+  EXPECT_EQ(cargame({"--seed", "18446744073709551615", "tree", "--after", "0.5"}), 0) << err;
+  EXPECT_NE(out.find("Canvas"), std::string::npos);
+}
+
+TEST_F(Cli, RefusesAMissingScript) {
   EXPECT_EQ(cargame({"play", (dir / "none.play").string()}), 1);
   EXPECT_EQ(err, "cannot read the script " + (dir / "none.play").string() + "\n");
   // A folder opens but cannot be read: refused, not played as an empty script.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <istream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -54,6 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Good{"touch Canvas/Drag drag 5 -3", "touch", {"Canvas/Drag", "drag", "5", "-3"}},
                       Good{"place Player 1 2 3", "place", {"Player", "1", "2", "3"}},
                       Good{"place Player 1 2 3 90", "place", {"Player", "1", "2", "3", "90"}},
+                      Good{"wait 86400", "wait", {"86400"}}, Good{"frames 5184000", "frames", {"5184000"}},
+                      Good{"hold Vertical 3.4e38", "hold", {"Vertical", "3.4e38"}},
+                      Good{"wait 1\r", "wait", {"1"}},
                       Good{"ads reward", "ads", {"reward"}}, Good{"cloud fail", "cloud", {"fail"}},
                       Good{"date 2024-02-29", "date", {"2024-02-29"}},
                       Good{"pref Sky#1 string \"a # b\"", "pref", {"Sky#1", "string", "a # b"}},
@@ -86,11 +92,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Bad{"jump 3", "line 7: jump 3: unknown command \"jump\""},
         Bad{"wait", "line 7: wait: expected wait SECONDS, found 0 word(s)"},
-        Bad{"wait abc", "line 7: wait abc: expected a number of seconds, found \"abc\""},
-        Bad{"wait -1", "line 7: wait -1: expected a number of seconds, found \"-1\""},
-        Bad{"wait inf", "line 7: wait inf: expected a number of seconds, found \"inf\""},
-        Bad{"wait 1,5", "line 7: wait 1,5: expected a number of seconds, found \"1,5\""},
-        Bad{"frames 2.5", "line 7: frames 2.5: expected a number of frames, found \"2.5\""},
+        Bad{"wait abc", "line 7: wait abc: expected a number of seconds up to 86400 (a day), found \"abc\""},
+        Bad{"wait -1", "line 7: wait -1: expected a number of seconds up to 86400 (a day), found \"-1\""},
+        Bad{"wait inf", "line 7: wait inf: expected a number of seconds up to 86400 (a day), found \"inf\""},
+        Bad{"wait 1,5", "line 7: wait 1,5: expected a number of seconds up to 86400 (a day), found \"1,5\""},
+        // Past a day of game time, or a count whose microseconds would overflow.
+        Bad{"wait 86400.5", "line 7: wait 86400.5: expected a number of seconds up to 86400 (a day), found \"86400.5\""},
+        Bad{"wait 1e13", "line 7: wait 1e13: expected a number of seconds up to 86400 (a day), found \"1e13\""},
+        Bad{"wait nan", "line 7: wait nan: expected a number of seconds up to 86400 (a day), found \"nan\""},
+        Bad{"frames 5184001",
+            "line 7: frames 5184001: expected a number of frames up to 5184000 (a day at 60 fps), found \"5184001\""},
+        Bad{"frames 2147483647",
+            "line 7: frames 2147483647: expected a number of frames up to 5184000 (a day at 60 fps), found "
+            "\"2147483647\""},
+        // Numbers that would be infinite as the float they set.
+        Bad{"hold Vertical 1e300", "line 7: hold Vertical 1e300: expected an axis value, found \"1e300\""},
+        Bad{"place P 1e39 0 0", "line 7: place P 1e39 0 0: expected a coordinate in metres, found \"1e39\""},
+        Bad{"slide A -1e39", "line 7: slide A -1e39: expected a slider value, found \"-1e39\""},
+        Bad{"touch 0 down 1e39 5", "line 7: touch 0 down 1e39 5: expected a position x in pixels, found \"1e39\""},
+        Bad{"frames 2.5", "line 7: frames 2.5: expected a number of frames up to 5184000 (a day at 60 fps), found \"2.5\""},
         Bad{"tap", "line 7: tap: expected tap PATH, found 0 word(s)"},
         Bad{"tap A B", "line 7: tap A B: expected tap PATH, found 2 word(s)"},
         Bad{"slide A fast", "line 7: slide A fast: expected a slider value, found \"fast\""},
@@ -129,12 +149,56 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{"type A \"x\"y", "line 7: type A \"x\"y: a quoted text must be followed by a space"},
         Bad{"type A x\"y\"", "line 7: type A x\"y\": a quote inside a word; quote the whole text"}));
 
+TEST(ParseLine, RefusesControlCharactersAndCutsLongWordsInItsMessage) {
+  // A NUL would end the date early for a C reader, and the line would pass as 2024-02-29.
+  EXPECT_EQ(parse_line(std::string("date 2024-02-29\0junk", 20), 3).error,
+            "line 3: a control character (byte 0x00) in the line");
+  EXPECT_EQ(parse_line("tap \"A\x1b[2J\"", 3).error, "line 3: a control character (byte 0x1b) in the line");
+  const std::string word(300, 'x');
+  EXPECT_EQ(parse_line("wait " + word, 3).error,
+            "line 3: wait " + std::string(75, 'x') + "...: expected a number of seconds up to 86400 (a day), found \"" +
+                std::string(40, 'x') + "\"...");
+}
+
+// Input that never ends a line, as /dev/zero or a binary file gives.
+class Endless : public std::streambuf {
+ public:
+  explicit Endless(char fill) { buf_.fill(fill); }
+  std::size_t served = 0;
+
+ protected:
+  int_type underflow() override {
+    served += buf_.size();
+    setg(buf_.data(), buf_.data(), buf_.data() + buf_.size());
+    return traits_type::to_int_type(buf_[0]);
+  }
+
+ private:
+  std::array<char, 1024> buf_{};
+};
+
+TEST(ParseScript, RefusesALineLongerThanTheCapWithoutReadingTheRest) {
+  for (char fill : {'\0', 'a'}) {
+    Endless source(fill);
+    std::istream in(&source);
+    std::vector<ScriptLine> lines;
+    std::string error;
+    EXPECT_FALSE(parse_script(in, lines, error));
+    EXPECT_EQ(error, "line 1: longer than 4096 bytes");
+    EXPECT_LE(source.served, 8192u);
+  }
+  std::istringstream fits("tap \"" + std::string(kMaxLineBytes - 6, 'p') + "\"\n");
+  std::vector<ScriptLine> lines;
+  std::string error;
+  EXPECT_TRUE(parse_script(fits, lines, error)) << error;
+}
+
 TEST(ParseScript, StopsAtTheFirstBadLineAndCountsEveryLine) {
   std::istringstream in("# demo\nwait 1\n\nwait x\nquit\n");
   std::vector<ScriptLine> lines;
   std::string error;
   EXPECT_FALSE(parse_script(in, lines, error));
-  EXPECT_EQ(error, "line 4: wait x: expected a number of seconds, found \"x\"");
+  EXPECT_EQ(error, "line 4: wait x: expected a number of seconds up to 86400 (a day), found \"x\"");
 
   std::istringstream good("# demo\nwait 1\n\nquit # done\n");
   lines.clear();
