@@ -253,7 +253,14 @@ TEST_F(Runner, KeepsGoingAfterAProblemForAPersonTyping) {
   EXPECT_EQ(runner.run_lines(in, err, true), 1);
   EXPECT_EQ(err.str(),
             "line 1: tap Nothing: no object at this path\n"
-            "line 2: wait x: expected a number of seconds, found \"x\"\n");
+            "line 2: wait x: expected a number of seconds up to 86400 (a day), found \"x\"\n");
+  EXPECT_EQ(log_texts(), (std::vector<std::string>{"Start_Mision"}));
+}
+
+TEST_F(Runner, ALineTooLongEndsReadingEvenForAPersonTyping) {
+  std::istringstream in("tap Canvas/Start\n" + std::string(kMaxLineBytes + 1, ' ') + "\ntap Canvas/Start\n");
+  EXPECT_EQ(runner.run_lines(in, err, true), 1);
+  EXPECT_EQ(err.str(), "line 2: longer than 4096 bytes\n");
   EXPECT_EQ(log_texts(), (std::vector<std::string>{"Start_Mision"}));
 }
 
