@@ -76,6 +76,7 @@ std::optional<double> parse_after(const std::string& s) {
 
 struct Options {
   std::string data_dir;
+  std::string cloud_dir;
   std::optional<std::uint64_t> seed;
   std::string date;
   std::optional<int> fps;
@@ -87,6 +88,7 @@ bool game_options(const Options& o, GameOptions& g, std::ostream& err) {
     err << "no data folder: set XDG_DATA_HOME or HOME, or give --data-dir\n";
     return false;
   }
+  if (!o.cloud_dir.empty()) g.cloud_dir = o.cloud_dir;
   g.seed = o.seed;
   if (!o.date.empty()) {
     platform::LocalDate d;
@@ -164,6 +166,8 @@ int run_cli(int argc, const char* const* argv, std::istream& in, std::ostream& o
   app.fallthrough();
   Options o;
   app.add_option("--data-dir", o.data_dir, "Folder of the preference store and the local cloud")
+      ->type_name("DIR");
+  app.add_option("--cloud-dir", o.cloud_dir, "Folder of the local cloud, standing for its server (default: cloud/ in the data folder)")
       ->type_name("DIR");
   std::string seed;
   app.add_option("--seed", seed, "Fixes the random numbers")

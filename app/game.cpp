@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/cloud/cloud.h"
 #include "platform/core/runtime.h"
 #include "platform/prefs/sqlite_store.h"
 #include "scenes/catalog.h"
@@ -45,6 +46,12 @@ Game::Game(const GameOptions& options, std::ostream& out) {
   config.prefs = open_prefs(options.data_dir, boot_log_);
   rt_ = std::make_unique<platform::Runtime>(std::move(config));
   rt_->log().set_sink(print);
+  // The cloud folder stands for the server; the session stays with this device's data.
+  platform::CloudConfig cloud;
+  cloud.server_file = (options.cloud_dir.empty() ? options.data_dir / "cloud" : options.cloud_dir) / "cloud.db";
+  cloud.session_file = options.data_dir / "cloud-session";
+  cloud.cost = platform::PasswordCost::interactive();
+  rt_->install(std::make_unique<platform::Cloud>(*rt_, std::move(cloud)));
   scenes::register_all(*rt_);
   rt_->open_scene_now(0);  // an absent intro scene logs the refusal and the loop runs on
 }

@@ -21,6 +21,7 @@ struct GameOptions {
   std::filesystem::path data_dir;
   std::optional<std::uint64_t> seed;  // default: a fresh seed every run
   std::optional<platform::LocalDate> date;  // default: today
+  std::filesystem::path cloud_dir;          // default: cloud/ inside the data folder
 };
 
 // $XDG_DATA_HOME/cargame, else ~/.local/share/cargame; empty when neither can be found.

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "app/cloud_line.h"
 #include "app/prefs_command.h"
 #include "app/tree.h"
 #include "platform/core/runtime.h"
@@ -175,6 +176,12 @@ std::string do_date(ScriptRunner& r, const ScriptLine& l) {
   return {};
 }
 
+// The local cloud's next database requests succeed or fail.
+std::string do_cloud(ScriptRunner& r, const ScriptLine& l) {
+  set_cloud_failing(r.rt(), l.args[0] == "fail");
+  return {};
+}
+
 std::string do_pref(ScriptRunner& r, const ScriptLine& l) { return store_pref(r.rt().prefs(), l.args[0], l.args[1], l.args[2]); }
 
 std::string do_tree(ScriptRunner& r, const ScriptLine&) {
@@ -303,7 +310,7 @@ ScriptRunner::ScriptRunner(platform::Runtime& rt, std::ostream& out, std::option
       {"key", do_key},
       {"place", do_place},
       {"ads", [](ScriptRunner&, const ScriptLine&) { return lacking("ad service"); }},
-      {"cloud", [](ScriptRunner&, const ScriptLine&) { return lacking("local cloud"); }},
+      {"cloud", do_cloud},
       {"date", do_date},
       {"pref", do_pref},
       {"tree", do_tree},

@@ -1,7 +1,7 @@
 #pragma once
 // Runs play scripts on a runtime: each line is handled by the entry of its verb in a table, so
-// a later facility plugs its lines in with set_handler (the ad service its `ads` line, the
-// local cloud its `cloud` line). Until then those lines answer what this build lacks.
+// a later facility plugs its lines in with set_handler (the ad service its `ads` line). Until
+// then such lines answer what this build lacks.
 #include <cstddef>
 #include <functional>
 #include <iosfwd>

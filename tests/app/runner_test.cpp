@@ -8,6 +8,7 @@
 
 #include "app/runner.h"
 #include "app/tree.h"
+#include "platform/cloud/cloud.h"
 #include "platform/core/runtime.h"
 #include "platform/core/text.h"
 #include "platform/input/input.h"
@@ -141,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"name Ana Maria"}},
         LineCase{"Step", "step Canvas/Sky next\n", "line 1: step Canvas/Sky next: this build has no saved selector yet"},
         LineCase{"Ads", "ads fill\n", "line 1: ads fill: this build has no ad service yet"},
-        LineCase{"Cloud", "cloud ok\n", "line 1: cloud ok: this build has no local cloud yet"},
+        LineCase{"Cloud", "cloud fail\ncloud ok\n", ""},
         LineCase{"PointerOnElement", "touch Canvas/Drag down 10 20\ntouch Canvas/Drag drag 5 0\ntouch Canvas/Drag up\n",
                  "", {"down 10,20", "drag 15,20", "up 0,0"}},
         LineCase{"PointerUpWithoutDown", "touch Canvas/Drag up\n", "line 1: touch Canvas/Drag up: no pointer is down on it"},
@@ -281,6 +282,13 @@ TEST_F(Runner, TreeShowsPathsStatesPositionsComponentsAndHandlers) {
                            "Canvas/Drag  active  0,0,0  PointerArea Dragger\n", "Player  active  1.5,0,2\n"})
     EXPECT_NE(tree.find(line), std::string::npos) << line << "\nin\n" << tree;
   EXPECT_LT(tree.find("Canvas/Start"), tree.find("Canvas/Hidden"));  // child order
+}
+
+TEST_F(Runner, CloudLineSwitchesTheLocalCloudsFailures) {
+  EXPECT_EQ(play("cloud fail\n"), "");
+  EXPECT_TRUE(rt.service<platform::Cloud>().database_failing());
+  EXPECT_EQ(play("cloud ok\n"), "");
+  EXPECT_FALSE(rt.service<platform::Cloud>().database_failing());
 }
 
 }  // namespace
