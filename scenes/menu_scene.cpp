@@ -19,6 +19,7 @@ void build_menu(Runtime& rt) {
   menu.main_menu = &object(rt, "MainMenu", menu.canvas);
   add_menu_frontend(menu);
   add_menu_garage(menu);
+  add_menu_account(menu);
 }
 
 }  // namespace scenes

@@ -18,5 +18,7 @@ struct MenuScene {
 void add_menu_frontend(MenuScene& menu);
 // The garage and shop: the showroom and its preview, their panels, the balance, the older car list.
 void add_menu_garage(MenuScene& menu);
+// The account window and its panels; after the garage, whose older car list it reads.
+void add_menu_account(MenuScene& menu);
 
 }  // namespace scenes

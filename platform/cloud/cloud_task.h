@@ -2,6 +2,7 @@
 // The result of an asynchronous cloud request. It completes at the delivery phase of a later
 // frame on the main thread, never inside the call that asked; callers poll is_completed()
 // once a frame (for instance with wait_until in a routine).
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,12 @@ class CloudTask {
   const CloudError* error() const { return is_faulted() ? &*state_->error : nullptr; }
   // The result of a task that completed without a failure; null otherwise.
   const T* result() const { return is_completed() && !state_->error && state_->result ? &*state_->result : nullptr; }
+
+  // For wait_until: true once the task completes. Keep it in a variable of its own before
+  // the co_await, never as a lambda written inside the co_await's expression.
+  std::function<bool()> completion() const {
+    return [state = state_] { return state && state->completed; };
+  }
 
   // ---- For the service --------------------------------------------------------------------
   static CloudTask make() {

@@ -1,0 +1,47 @@
+#include "account/UIManager.h"
+
+#include "platform/core/runtime.h"
+
+using namespace platform;
+
+Ref<UIManager> UIManager::instance;
+
+namespace {
+
+void show(const Ref<SceneObject>& obj, bool on) {
+  if (SceneObject* o = obj.get()) o->set_active(on);
+}
+
+}  // namespace
+
+void UIManager::on_wake() {
+  // The entry button shows even for a second switcher, which then removes only itself.
+  show(registerbutton, true);
+  if (!instance) {
+    instance = this;
+    return;
+  }
+  rt().log().info("Instance already exists, destroying object!");
+  rt().destroy(*this);
+}
+
+void UIManager::ClearScreen() {
+  show(loginUI, false);
+  show(registerUI, false);
+  show(userDataUI, false);
+}
+
+void UIManager::LoginScreen() {
+  ClearScreen();
+  show(loginUI, true);
+}
+
+void UIManager::RegisterScreen() {
+  ClearScreen();
+  show(registerUI, true);
+}
+
+void UIManager::UserDataScreen() {
+  ClearScreen();
+  show(userDataUI, true);
+}

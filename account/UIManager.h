@@ -1,0 +1,24 @@
+#pragma once
+// The account window's panel switcher: at most one of the login, register and user-data
+// panels is shown. Not the main menu's UImanager.
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+
+class UIManager : public platform::Component {
+ public:
+  static platform::Ref<UIManager> instance;
+
+  platform::Ref<platform::SceneObject> loginUI;
+  platform::Ref<platform::SceneObject> registerUI;
+  platform::Ref<platform::SceneObject> userDataUI;
+  platform::Ref<platform::SceneObject> registerbutton;  // the account entry button in the menu
+
+  void ClearScreen();
+  void LoginScreen();
+  void RegisterScreen();
+  void UserDataScreen();
+
+ protected:
+  void on_wake() override;
+};
