@@ -4,7 +4,9 @@
 #   echo          play with --echo (each line and the comments before it are printed)
 #   show TEXT     TEXT appears in the output (standard output, then standard error), in order
 #   absent TEXT   TEXT appears nowhere in the output
-file(REMOVE_RECURSE "${DATA_DIR}")
+#   device FILE   plays FILE (beside EXPECT) first, on a data folder of its own that shares the
+#                 cloud folder with SCRIPT's: one player's two devices; it must end with status 0
+file(REMOVE_RECURSE "${DATA_DIR}" "${DATA_DIR}-device" "${DATA_DIR}-cloud")
 file(STRINGS "${EXPECT}" rules)
 set(status_wanted "")
 set(use_stdin OFF)
@@ -16,17 +18,30 @@ foreach(rule IN LISTS rules)
     set(use_stdin ON)
   elseif(rule STREQUAL "echo")
     set(play_flags "--echo")
+  elseif(rule MATCHES "^device (.*)$")
+    set(device_script "${CMAKE_MATCH_1}")
   endif()
 endforeach()
+set(cloud_flags "")
+if(DEFINED device_script)
+  set(cloud_flags --cloud-dir "${DATA_DIR}-cloud")
+  get_filename_component(expect_dir "${EXPECT}" DIRECTORY)
+  execute_process(COMMAND "${CARGAME}" --data-dir "${DATA_DIR}-device" ${cloud_flags} --seed 1 play "${expect_dir}/${device_script}"
+                  RESULT_VARIABLE device_status OUTPUT_VARIABLE device_out ERROR_VARIABLE device_err)
+  message("${device_out}${device_err}")
+  if(NOT device_status EQUAL 0)
+    message(FATAL_ERROR "the first device's ${device_script} ended with status ${device_status}")
+  endif()
+endif()
 if(status_wanted STREQUAL "")
   message(FATAL_ERROR "${EXPECT} gives no status")
 endif()
 
 if(use_stdin)
-  execute_process(COMMAND "${CARGAME}" --data-dir "${DATA_DIR}" --seed 1 play ${play_flags} -
+  execute_process(COMMAND "${CARGAME}" --data-dir "${DATA_DIR}" ${cloud_flags} --seed 1 play ${play_flags} -
                   INPUT_FILE "${SCRIPT}" RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 else()
-  execute_process(COMMAND "${CARGAME}" --data-dir "${DATA_DIR}" --seed 1 play ${play_flags} "${SCRIPT}"
+  execute_process(COMMAND "${CARGAME}" --data-dir "${DATA_DIR}" ${cloud_flags} --seed 1 play ${play_flags} "${SCRIPT}"
                   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 endif()
 set(all "${out}${err}")
@@ -53,4 +68,4 @@ foreach(rule IN LISTS rules)
     endif()
   endif()
 endforeach()
-file(REMOVE_RECURSE "${DATA_DIR}")
+file(REMOVE_RECURSE "${DATA_DIR}" "${DATA_DIR}-device" "${DATA_DIR}-cloud")
