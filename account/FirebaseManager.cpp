@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 
 #include "account/UIManager.h"
+#include "common/names.h"
+#include "common/show.h"
 #include "garage/GameData.h"
 #include "garage/iconimage.h"
 #include "garage/savecar.h"
@@ -136,7 +138,7 @@ Routine FirebaseManager::Login(std::string _email, std::string _password) {
   start_routine(LoadUserData());
 
   co_await wait_seconds(kLoggedInSeconds);
-  if (SceneObject* window = Canvas.get()) window->set_active(false);
+  show(Canvas, false);
   set_field(usernameField, User->display_name);
   set_text(email, User->email);
   if (UIManager* ui = UIManager::instance.get()) ui->UserDataScreen();
@@ -260,7 +262,7 @@ void FirebaseManager::count_write(const std::shared_ptr<SaveBatch>& batch, bool 
     l->color = batch->failed ? Color(1, 0, 0, 1) : Color(0, 1, 0, 1);
   }
   // The marker says this device's progress is in the cloud: only a save that fully landed.
-  if (!batch->failed) rt().prefs().set_int("firstlogin", kUploadedMarker);
+  if (!batch->failed) rt().prefs().set_int(pref::firstlogin, kUploadedMarker);
 }
 
 Routine FirebaseManager::Update_Cars(std::string key, int value, std::shared_ptr<SaveBatch> batch) {
@@ -276,7 +278,7 @@ Routine FirebaseManager::Update_Cars(std::string key, int value, std::shared_ptr
 
 Routine FirebaseManager::UpdateTrofee(std::shared_ptr<SaveBatch> batch) {
   if (!signed_in_as_user()) co_return;
-  CloudTask<CloudDone> task = profile("Trofee").set_int(rt().prefs().get_int("misiuni", 0));
+  CloudTask<CloudDone> task = profile("Trofee").set_int(rt().prefs().get_int(pref::misiuni, 0));
   ++batch->pending;
   const std::function<bool()> ready = task.completion();
   co_await wait_until(ready);
@@ -286,7 +288,7 @@ Routine FirebaseManager::UpdateTrofee(std::shared_ptr<SaveBatch> batch) {
 
 Routine FirebaseManager::SaveNoAds(std::shared_ptr<SaveBatch> batch) {
   if (!signed_in_as_user()) co_return;
-  CloudTask<CloudDone> task = profile("NO_ADS").set_int(rt().prefs().get_int("dezads", 0));
+  CloudTask<CloudDone> task = profile("NO_ADS").set_int(rt().prefs().get_int(pref::dezads, 0));
   ++batch->pending;
   const std::function<bool()> ready = task.completion();
   co_await wait_until(ready);
@@ -308,7 +310,7 @@ Routine FirebaseManager::LoadUserData() {
     log_failure(task.error());
   } else if (task.result()->exists()) {
     apply_profile(*task.result());
-  } else if (rt().prefs().get_int("firstlogin", 0) != 0) {
+  } else if (rt().prefs().get_int(pref::firstlogin, 0) != 0) {
     reset_older_cars();
   } else {
     save_all(false);
@@ -320,8 +322,8 @@ void FirebaseManager::apply_profile(const DataSnapshot& snapshot) {
   PreferenceStore& prefs = rt().prefs();
   if (data)
     for (const Vehicul& v : data->vehiculs) prefs.set_int(v.CarSaveName, profile_int(snapshot, v.CarSaveName));
-  prefs.set_int("misiuni", profile_int(snapshot, "Trofee"));
-  prefs.set_int("dezads", profile_int(snapshot, "NO_ADS"));
+  prefs.set_int(pref::misiuni, profile_int(snapshot, "Trofee"));
+  prefs.set_int(pref::dezads, profile_int(snapshot, "NO_ADS"));
 }
 
 void FirebaseManager::reset_older_cars() {
@@ -329,7 +331,7 @@ void FirebaseManager::reset_older_cars() {
   if (SceneObject* holder = carholder.get())
     for (std::size_t i = 0; i < holder->child_count(); ++i)
       if (const savecar* entry = holder->child(i)->get<savecar>()) prefs.set_int(entry->nume, 0);
-  prefs.set_int("misiuni", kResetTrophies);
+  prefs.set_int(pref::misiuni, kResetTrophies);
 }
 
 int FirebaseManager::profile_int(const DataSnapshot& snapshot, std::string_view key) {

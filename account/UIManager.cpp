@@ -1,18 +1,11 @@
 #include "account/UIManager.h"
 
+#include "common/show.h"
 #include "platform/core/runtime.h"
 
 using namespace platform;
 
 Ref<UIManager> UIManager::instance;
-
-namespace {
-
-void show(const Ref<SceneObject>& obj, bool on) {
-  if (SceneObject* o = obj.get()) o->set_active(on);
-}
-
-}  // namespace
 
 void UIManager::on_wake() {
   // The entry button shows even for a second switcher, which then removes only itself.
