@@ -54,7 +54,10 @@ std::vector<Row> rows() {
                         "iconimage.OpenGarage", "iconimage.NextGarage", "iconimage.PrevieusGarage",
                         "iconimage.OpenShop", "iconimage.NextShop", "iconimage.PrevieousShop", "iconimage.CumparaBtn",
                         "iconimage.AcceptCumparare", "iconimage.SetSpecsModeCustomize", "iconimage.DezactivateAllUI",
-                        "iconimage.ActivateAllUI", "iconimage.UpdateCarSpecSop"})
+                        "iconimage.ActivateAllUI", "iconimage.UpdateCarSpecSop", "FirebaseManager.LoginButton",
+                        "FirebaseManager.RegisterButton", "FirebaseManager.SignOutButton",
+                        "FirebaseManager.SaveDataButton", "FirebaseManager.Save_All_Data", "UIManager.LoginScreen",
+                        "UIManager.RegisterScreen"})
     out.push_back({scene_build::kMenu, h});
   for (int map = 1; map <= scene_build::kMapCount; ++map)
     for (const char* h : {"uihandle.Restart", "uihandle.Go_Menu", "uihandle.SetDAY", "uihandle.SetNIGHT",
