@@ -171,7 +171,7 @@ std::optional<std::string> check_header(const fs::path& file) {
 // ---- Statements ---------------------------------------------------------------------------
 
 struct CloudServer::Statements {
-  sqlite::Statement insert_account, account_by_email, account_by_id, set_name;
+  sqlite::Statement insert_account, account_by_email, account_by_id, set_name, set_hash;
   sqlite::Statement insert_session, session_user, delete_session;
   sqlite::Statement delete_below, delete_at, upsert_node, read_nodes;
 
@@ -181,6 +181,7 @@ struct CloudServer::Statements {
         prepare(db, "SELECT user_id, email, display_name, password_hash FROM accounts WHERE email = ?1");
     account_by_id = prepare(db, "SELECT user_id, email, display_name FROM accounts WHERE user_id = ?1");
     set_name = prepare(db, "UPDATE accounts SET display_name = ?2 WHERE user_id = ?1");
+    set_hash = prepare(db, "UPDATE accounts SET password_hash = ?2 WHERE user_id = ?1");
     insert_session = prepare(db, "INSERT INTO sessions(token_hash, user_id) VALUES (?1, ?2)");
     session_user = prepare(db, "SELECT user_id FROM sessions WHERE token_hash = ?1");
     delete_session = prepare(db, "DELETE FROM sessions WHERE token_hash = ?1");
@@ -191,7 +192,7 @@ struct CloudServer::Statements {
                           "INSERT INTO nodes(path, value) VALUES (?1, ?2) "
                           "ON CONFLICT(path) DO UPDATE SET value = excluded.value");
     read_nodes = prepare(db, "SELECT path, value FROM nodes WHERE path = ?1 OR (path > ?2 AND path < ?3)");
-    for (auto* s : {&insert_account, &account_by_email, &account_by_id, &set_name, &insert_session, &session_user,
+    for (auto* s : {&insert_account, &account_by_email, &account_by_id, &set_name, &set_hash, &insert_session, &session_user,
                     &delete_session, &delete_below, &delete_at, &upsert_node, &read_nodes})
       if (!*s) return false;
     return true;
@@ -339,16 +340,30 @@ CloudResult<CloudAccount> CloudServer::create_account(std::string_view email, st
 
 CloudResult<CloudAccount> CloudServer::sign_in(std::string_view email, std::string_view password) {
   if (auto e = check_credentials(email, password)) return {std::nullopt, *e};
-  Use use(st_->account_by_email.get());
-  use.text(normalise_email(email));
-  const int rc = use.step();
-  if (rc == SQLITE_DONE)
-    return auth_failure(auth_error::kUserNotFound, "There is no user record corresponding to this identifier.");
-  if (rc != SQLITE_ROW) return {std::nullopt, storage_error()};
-  CloudAccount account{column_text(use.get(), 0), column_text(use.get(), 1), column_text(use.get(), 2)};
-  const std::string hash = column_text(use.get(), 3);
+  CloudAccount account;
+  std::string hash;
+  {
+    Use use(st_->account_by_email.get());
+    use.text(normalise_email(email));
+    const int rc = use.step();
+    if (rc == SQLITE_DONE)
+      return auth_failure(auth_error::kUserNotFound, "There is no user record corresponding to this identifier.");
+    if (rc != SQLITE_ROW) return {std::nullopt, storage_error()};
+    account = {column_text(use.get(), 0), column_text(use.get(), 1), column_text(use.get(), 2)};
+    hash = column_text(use.get(), 3);
+  }
   if (crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) != 0)
     return auth_failure(auth_error::kWrongPassword, "The password is invalid.");
+  // A hash made at another cost is made again at today's, while the password is at hand.
+  if (crypto_pwhash_str_needs_rehash(hash.c_str(), cost_.ops, cost_.mem) != 0) {
+    std::array<char, crypto_pwhash_STRBYTES> fresh{};
+    if (crypto_pwhash_str(fresh.data(), password.data(), password.size(), cost_.ops, cost_.mem) == 0) {
+      Use update(st_->set_hash.get());
+      update.text(account.user_id).text(fresh.data());
+      update.step();  // the old hash still serves when this fails
+    }
+    sodium_memzero(fresh.data(), fresh.size());
+  }
   return {std::move(account), {}};
 }
 

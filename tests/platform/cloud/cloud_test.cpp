@@ -127,7 +127,9 @@ TEST_F(CloudTest, SignInAndAccountCreationFailWithTheServiceCodes) {
     finish(rt, t);
     ASSERT_TRUE(t.is_faulted());
     EXPECT_EQ(t.error()->code, c.code);
-    EXPECT_EQ(t.error()->message.find(c.password[0] ? c.password : "\x01"), std::string::npos);
+    if (*c.password != '\0') {
+      EXPECT_EQ(t.error()->message.find(c.password), std::string::npos) << "no password in the text";
+    }
   }
   EXPECT_FALSE(auth().current_user().has_value());
   const CloudAccount me = sign_in("TAKEN@example.com");
@@ -147,6 +149,23 @@ TEST_F(CloudTest, PasswordsAreKeptOnlyAsArgon2idHashes) {
   for (const auto& entry : fs::directory_iterator(dir.path()))
     EXPECT_EQ(file_bytes(entry.path()).find("hunter2"), std::string::npos) << entry.path();
   for (const LogLine& l : rt.log().lines()) EXPECT_EQ(l.text.find("hunter2"), std::string::npos) << l.text;
+}
+
+TEST_F(CloudTest, ASignInRehashesAPasswordKeptAtAnotherCost) {
+  TempDir dir;
+  const fs::path file = dir.path() / "cloud.db";
+  rt.install(std::make_unique<Cloud>(rt, CloudConfig{file, {}, PasswordCost::minimum()}));
+  make_account("r@example.com");
+  const std::string cheap = *cloud().server()->password_hash_of("r@example.com");
+  const PasswordCost dearer{PasswordCost::minimum().ops + 1, PasswordCost::minimum().mem * 2};
+  rt.install(std::make_unique<Cloud>(rt, CloudConfig{file, {}, dearer}));
+  sign_in("r@example.com");
+  const std::string rehashed = *cloud().server()->password_hash_of("r@example.com");
+  EXPECT_NE(rehashed, cheap);
+  EXPECT_EQ(rehashed.rfind("$argon2id$", 0), 0u);
+  auth().sign_out();
+  sign_in("r@example.com");  // the new hash verifies
+  EXPECT_EQ(*cloud().server()->password_hash_of("r@example.com"), rehashed) << "made once, not at every sign-in";
 }
 
 TEST_F(CloudTest, TheSessionOfADeviceSurvivesARestartAndIsItsOwn) {
@@ -291,28 +310,23 @@ TEST_F(CloudTest, InjectedFailuresHitTheRequestsMadeWhileOn) {
 }
 
 TEST_F(CloudTest, ADisplayNameChangesOnlyForItsOwnSignedInOrNewAccount) {
+  TempDir dir;
+  const CloudConfig config{dir.path() / "c.db", {}, PasswordCost::minimum()};
+  rt.install(std::make_unique<Cloud>(rt, config));
   const CloudAccount made = make_account("n@example.com");
   auto fresh = auth().update_display_name(made, "New");  // the registration's own step
   finish(rt, fresh);
   EXPECT_FALSE(fresh.is_faulted());
   EXPECT_EQ(sign_in("n@example.com").display_name, "New");
-
   auth().sign_out();
-  Runtime phone;
-  TempDir dir;
-  auto& c = phone.install(std::make_unique<Cloud>(phone, CloudConfig{dir.path() / "c.db", {}, PasswordCost::minimum()}));
-  auto t = c.auth()->create_account("x@example.com", "secret1");
-  finish(phone, t);
-  auto in = c.auth()->sign_in("x@example.com", "secret1");
-  finish(phone, in);
-  const CloudAccount x = **in.result();
-  c.auth()->sign_out();
-  // A fresh run of the device: the account is neither signed in nor new here any more.
-  auto& c2 = phone.install(std::make_unique<Cloud>(phone, CloudConfig{dir.path() / "c.db", {}, PasswordCost::minimum()}));
-  auto after = c2.auth()->update_display_name(x, "Late");
-  finish(phone, after);
-  ASSERT_TRUE(after.is_faulted());
-  EXPECT_EQ(after.error()->code, auth_error::kNotSignedIn);
+
+  // After a restart the account is neither signed in nor new on this device.
+  rt.install(std::make_unique<Cloud>(rt, config));
+  auto late = auth().update_display_name(made, "Late");
+  finish(rt, late);
+  ASSERT_TRUE(late.is_faulted());
+  EXPECT_EQ(late.error()->code, auth_error::kNotSignedIn);
+  EXPECT_EQ(cloud().server()->account(made.user_id)->display_name, "New");
 }
 
 TEST_F(CloudTest, AFileThatIsNotOurCloudLeavesTheServiceUnavailableAndTheFileAlone) {
