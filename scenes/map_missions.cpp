@@ -7,7 +7,8 @@
 //   Canvas/Missions/<M>/Close, Restart       shown while it runs
 //   Canvas/Missions/<M>/Win/Reward, Win/Ok   the end checkpoint's panel
 // A trailer mission's trailer is placed at its start, at the scene's root: Remorca(Clone), with
-// Load/Balot1..3. Fall zones: World/Missions/<F>.
+// Load/Balot1..3. Fall zones: World/Missions/<F>. Hidden cars: World/HiddenCars/<CarSaveName>,
+// with Canvas/FoundCar (Text, Ok).
 // Shared by a map's missions: Canvas/MissionTitle, Canvas/Waypoint (Icon, Distance) with the
 // marker on the main camera, and Canvas/LostPanel (Ok).
 #include "scenes/map_missions.h"
@@ -21,6 +22,7 @@
 #include "missions/GameTrailer.h"
 #include "missions/WAIPOINT.h"
 #include "missions/balotscript.h"
+#include "missions/cardscript.h"
 #include "missions/checpointriger.h"
 #include "missions/checpointsystem.h"
 #include "missions/fallfrommisiune.h"
@@ -29,10 +31,12 @@
 #include "platform/core/runtime.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/bind.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/sprite.h"
 #include "platform/vehicle/trailer.h"
+#include "scenes/game_data.h"
 #include "scenes/map_scene.h"
 #include "scenes/scene_util.h"
 
@@ -99,6 +103,24 @@ struct FallZone {
 std::vector<FallZone> fall_zones_of(int map) {
   if (map == 1) return {{"F", {-150, 1, 150}, {30, kTriggerHeight, 30}, "M2"}};
   return {};
+}
+
+// A car hidden on a map, found by driving into it.
+struct HiddenCar {
+  const char* CarSaveName;
+  const char* shown_name;
+  Vec3 at;
+};
+
+std::vector<HiddenCar> hidden_cars_of(int map) {
+  if (map == 1) return {{"Hiddencar", "Hidden Car", {120, 1, -150}}};
+  return {};
+}
+
+// The sparkle left where a hidden car stood.
+TemplateRef found_effect() {
+  static const TemplateRef tpl = make_template("FoundSparkles", [](SceneObject& root) { root.add<ParticleSystem>(); });
+  return tpl;
 }
 
 SceneObject& placed(Runtime& rt, std::string name, SceneObject& parent, Pose p) {
@@ -263,6 +285,25 @@ void add_map_missions(MapScene& map) {
       fall.misiune = placed_missions[k]->object();
       fall.startmistextui = placed_missions[k]->askpermisionUI;
     }
+  }
+
+  const std::vector<HiddenCar> hidden = hidden_cars_of(map.map);
+  if (hidden.empty()) return;
+  SceneObject& found = object(rt, "FoundCar", map.canvas, false);
+  Text& message = label(rt, "Text", found);
+  closes(button(rt, "Ok", found), found);
+  SceneObject& group = object(rt, "HiddenCars", map.world);
+  for (const HiddenCar& h : hidden) {
+    SceneObject& spot = placed(rt, h.CarSaveName, group, {h.at});
+    spot.add<BoxCollider>(Vec3{3, kTriggerHeight, 5}).is_trigger = true;
+    object(rt, "Model", &spot).add<Renderer>();
+    cardscript& pickup = spot.add<cardscript>();
+    pickup.masina = message;
+    pickup.numemasina = h.CarSaveName;
+    pickup.numeafisat = h.shown_name;
+    pickup.particle = found_effect();
+    pickup.uipanel = found;
+    pickup.gameData = game_data(rt);
   }
 }
 

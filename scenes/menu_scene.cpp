@@ -20,6 +20,7 @@ void build_menu(Runtime& rt) {
   add_menu_frontend(menu);
   add_menu_garage(menu);
   add_menu_account(menu);
+  add_menu_rewards(menu);
 }
 
 }  // namespace scenes

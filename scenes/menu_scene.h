@@ -20,5 +20,7 @@ void add_menu_frontend(MenuScene& menu);
 void add_menu_garage(MenuScene& menu);
 // The account window and its panels; after the garage, whose older car list it reads.
 void add_menu_account(MenuScene& menu);
+// The trophy rewards: the first-start bonus and the milestone and daily-reward panels.
+void add_menu_rewards(MenuScene& menu);
 
 }  // namespace scenes

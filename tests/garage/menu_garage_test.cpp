@@ -149,6 +149,7 @@ TEST_F(MenuGarage, StatBarsShowTheStoredUpgradesOfTheCarOnShow) {
 
 TEST_F(MenuGarage, ConfirmBuysOnceAndTheMarkOutlivesTheVisit) {
   rt.prefs().set_int("misiuni", 45);
+  rt.prefs().set_int("primul", 1);  // no first-start bonus on this visit
   open_menu();
   tap("Canvas/Garage/Shop");
   tap("Canvas/Shop/Buy");
