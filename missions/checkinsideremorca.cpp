@@ -1,6 +1,5 @@
 #include "missions/checkinsideremorca.h"
 
-#include <climits>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -8,6 +7,7 @@
 #include "common/names.h"
 #include "platform/core/object.h"
 #include "platform/core/runtime.h"
+#include "platform/math/mathf.h"
 #include "platform/physics/collider.h"
 
 using namespace platform;
@@ -27,9 +27,8 @@ void checkinsideremorca::on_trigger_exit(Collider& other) {
   if (!other.object().compare_tag(tag::inremorca)) return;
   rt().log().info("a cazut");
   PreferenceStore& prefs = rt().prefs();
-  const int before = prefs.get_int(kFalls, 0);
   // A stored count at the top stays there rather than wrapping to a negative one.
-  const int falls = before == INT_MAX ? INT_MAX : before + 1;
+  const int falls = add_saturated(prefs.get_int(kFalls, 0), 1);
   prefs.set_int(kFalls, falls);
   if (falls != numaarpermissacada) return;
   prefs.set_int(pref::lostmis, 1);

@@ -1,7 +1,6 @@
 #include "missions/misionsrewards.h"
 
 #include <algorithm>
-#include <climits>
 
 #include <fmt/format.h>
 
@@ -9,6 +8,7 @@
 #include "missions/trophies.h"
 #include "platform/core/object.h"
 #include "platform/core/runtime.h"
+#include "platform/math/mathf.h"
 #include "platform/ui/controls.h"
 
 using namespace platform;
@@ -20,8 +20,6 @@ constexpr std::string_view kCollected = "LastValue0";
 void set_text(const Ref<Label>& label, std::string text) {
   if (Label* l = label.get()) l->text = std::move(text);
 }
-
-int saturated(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
 }  // namespace
 
@@ -53,12 +51,12 @@ void misionsrewards::on_start() {
   } else {
     for (int i = 0; i < rows; ++i) {
       if (completed >= indx2 && i >= collected) {
-        sumadecolectat = saturated(static_cast<long long>(sumadecolectat) + indxsum);
+        sumadecolectat = add_saturated(sumadecolectat, indxsum);
         lst = i + 1;
         rt().log().info(fmt::format("{}", sumadecolectat));
       }
-      indxsum = saturated(static_cast<long long>(indxsum) + 4);
-      indx2 = saturated(static_cast<long long>(indx2) + 2);
+      indxsum = add_saturated(indxsum, 4);
+      indx2 = add_saturated(indx2, 2);
     }
   }
   set_text(sumadeincasatxt, fmt::format("+{}", sumadecolectat));

@@ -19,7 +19,10 @@ using namespace platform;
 
 class MenuGarage : public ::testing::Test {
  protected:
-  MenuGarage() { scenes::register_all(rt); }
+  MenuGarage() {
+    scenes::register_all(rt);
+    rt.prefs().set_int("primul", 1);  // past the first-start bonus: balances are the tests' own
+  }
   void open_menu() {
     rt.open_scene_now(1);
     rt.step(0.02);
@@ -149,7 +152,6 @@ TEST_F(MenuGarage, StatBarsShowTheStoredUpgradesOfTheCarOnShow) {
 
 TEST_F(MenuGarage, ConfirmBuysOnceAndTheMarkOutlivesTheVisit) {
   rt.prefs().set_int("misiuni", 45);
-  rt.prefs().set_int("primul", 1);  // no first-start bonus on this visit
   open_menu();
   tap("Canvas/Garage/Shop");
   tap("Canvas/Shop/Buy");
