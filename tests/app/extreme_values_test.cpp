@@ -113,10 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Extreme{"TrophiesAtMax", int_pref("misiuni", INT_MAX), "", true,
                 "expect pref misiuni == " + kMax + "\nexpect text Canvas/Trophies " + kMax + "\n"},
+        // The first start pays 6, M1 pays 10.
         Extreme{"TrophiesAtMin", int_pref("misiuni", INT_MIN), "", true,
-                fmt::format("expect pref misiuni == {}\n", INT_MIN + 10)},
-        Extreme{"TrophiesMinusOne", int_pref("misiuni", -1), "", true, "expect pref misiuni == 9\n"},
-        Extreme{"TrophiesStoredAsNaN", float_pref("misiuni", kNaN), "", true, "expect pref misiuni == 10\n"},
+                fmt::format("expect pref misiuni == {}\n", INT_MIN + 16)},
+        Extreme{"TrophiesMinusOne", int_pref("misiuni", -1), "", true, "expect pref misiuni == 15\n"},
+        Extreme{"TrophiesStoredAsNaN", float_pref("misiuni", kNaN), "", true, "expect pref misiuni == 16\n"},
         Extreme{"MissionsAtMax", int_pref("completedmissions", INT_MAX), "", true,
                 "expect pref completedmissions == " + kMax + "\n"},
         Extreme{"MissionsAtMin", int_pref("completedmissions", INT_MIN), "", true,
