@@ -132,6 +132,7 @@ TEST_F(AccountMenu, AnAccountRestoredAtLaunchShowsItsDataAndLoadsNoProfile) {
   frames(1);
   ASSERT_TRUE(in_before.result());
   rt.prefs().set_int("misiuni", 3);
+  rt.prefs().set_int("primul", 1);  // the first-start bonus came on an earlier launch
   open_menu();
   frames(5);
   EXPECT_TRUE(shown(kUser));
