@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/names.h"
+#include "driving/emptyui.h"
 #include "missions/checpointsystem.h"
 #include "missions/misiunescript.h"
 #include "platform/core/runtime.h"
@@ -94,6 +95,7 @@ void uihandle::ReciveCar(SceneObject& masina) {
   if (VehicleSceneManager* m = RCC_SceneManager.get()) m->active_player_vehicle = car;
   if (Minimap* mini = bl_Mini.get()) mini->set_target(&masina.transform());
   rt().log().info("carloaded");
+  if (::emptyui* hud = entersist.get()) hud->GetCar(masina);
   if (ChaseCamera* camera = RCC_Camera.get()) camera->set_target(car);
   SetCameraNormal();
 }

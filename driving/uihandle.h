@@ -27,6 +27,7 @@ class Text;
 class VehicleSceneManager;
 }  // namespace platform
 
+class emptyui;
 class misiunescript;
 
 class uihandle : public platform::Component, public MissionHost {
@@ -46,6 +47,7 @@ class uihandle : public platform::Component, public MissionHost {
   platform::Ref<platform::SceneObject> reflextion;
   platform::Ref<platform::SceneObject> masinapr;        // the player car; set by ReciveCar
   platform::Ref<platform::SceneObject> restartpozition; // its position is the restart point
+  platform::Ref<::emptyui> entersist;                   // the walk/drive HUD; may be unset
   bool Start_mis = false;                               // mirrors "yes"
   platform::Ref<platform::Text> textmisiune;            // the mission title
   platform::Ref<platform::ChaseCamera> cameraprincipala;  // destroyed when leaving the map

@@ -1,6 +1,6 @@
 // The eight car models: root tagged "Masina" with the rigid body, the chassis collider and the
 // car controller; the body (its collider tagged "Player"), wheels, headlight, exhaust, plates,
-// the "spoilare" group of three spoilers, the driver's seat and the trailer hitch.
+// the "spoilare" group of three spoilers, the driver model and the trailer hitch.
 #include "scenes/cars.h"
 
 #include <map>
@@ -9,11 +9,13 @@
 
 #include "common/names.h"
 #include "customisation/storecolors.h"
+#include "driving/DriverScript.h"
 #include "driving/GameCarController.h"
 #include "platform/core/runtime.h"
 #include "platform/core/service.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/animator.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
@@ -150,7 +152,11 @@ TemplateRef make_car(const CarModel& m) {
       s.set_active(false);
     }
 
-    child(root, "Driver", {-half_track * 0.4f, kChassisLift + body_height, 0});
+    SceneObject& driver = child(root, "Driver", {-half_track * 0.4f, kChassisLift + body_height, 0});
+    DriverScript& model = driver.add<DriverScript>();
+    model.driveanminator = driver.add<Animator>();
+    model.a = child(driver, "Body");
+    model.b = child(driver, "Head", {0, 0.5f, 0});
 
     // The hitch behind the rear bumper, at the height of a trailer's attach point.
     SceneObject& hitch = child(root, "Hitch", {0, 0.5f, -m.size.z * 0.5f - 0.3f});

@@ -10,6 +10,8 @@
 //   canvas     the map's screen; controls of other subsystems go under it
 //   camera     the main camera object (Camera, ChaseCamera), tagged "MainCamera"
 //   world      the ground, terrains and map furniture; missions and triggers go here
+//   vehicle_controls  the on-screen drive controls' object, which the HUD shows only while
+//              driving; put the mobile drive buttons under it
 namespace platform {
 class Runtime;
 class SceneObject;
@@ -30,6 +32,7 @@ struct MapScene {
   platform::SceneObject* camera = nullptr;
   platform::SceneObject* world = nullptr;
   platform::VehicleSceneManager* vehicles = nullptr;
+  platform::SceneObject* vehicle_controls = nullptr;
 };
 
 // Builds map `map` (1..5) into the scene being loaded.
@@ -40,5 +43,7 @@ void register_maps(platform::Runtime& rt);
 // The driving scene's part: the manager, the car spawner, cameras, minimap, sun and sky,
 // terrains, restart point and the map's own buttons.
 void add_map_driving(MapScene& map);
+// Walking: the walk/drive HUD and the two walkers; needs the driving part.
+void add_map_walker(MapScene& map);
 
 }  // namespace scenes

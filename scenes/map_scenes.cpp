@@ -23,6 +23,7 @@ void build_map(Runtime& rt, int map) {
   scene.canvas->add<Canvas>();
   scene.world = &object(rt, "World");
   add_map_driving(scene);
+  add_map_walker(scene);
   add_map_missions(scene);
 }
 

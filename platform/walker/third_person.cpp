@@ -1,5 +1,7 @@
 #include "platform/walker/third_person.h"
 
+#include <cmath>
+
 #include "platform/core/object.h"
 #include "platform/core/runtime.h"
 #include "platform/physics/character_controller.h"
@@ -37,6 +39,40 @@ void TouchLookZone::drag(Vec2 offset) {
     walker = w;
   }
   if (w != nullptr) w->add_look_input(offset * sensitivity_multiplier);
+}
+
+ThirdPersonWalker* TouchMoveStick::target() {
+  if (!walker) walker = rt().find_first<ThirdPersonWalker>();
+  return walker.get();
+}
+
+void TouchMoveStick::press() {
+  offset_ = {};
+  if (ThirdPersonWalker* w = target()) w->move_input = {};
+}
+
+void TouchMoveStick::drag(Vec2 offset) {
+  offset_ = offset_ + offset;
+  ThirdPersonWalker* w = target();
+  if (w == nullptr) return;
+  const float r = radius > 0 ? radius : 1.0f;
+  Vec2 in = offset_ / r;
+  if (const float l = in.length(); l > 1.0f) in = in / l;
+  // A drag that is not a number walks nowhere.
+  w->move_input = std::isfinite(in.x) && std::isfinite(in.y) ? in : Vec2{};
+}
+
+void TouchMoveStick::release() {
+  offset_ = {};
+  if (ThirdPersonWalker* w = walker.get()) w->move_input = {};
+}
+
+void TouchMoveStick::on_wake() {
+  if (auto* area = object().get<PointerArea>()) {
+    area->on_pointer_down.add(*this, [this](PointerData) { press(); });
+    area->on_drag.add(*this, [this](PointerData d) { drag(d.delta); });
+    area->on_pointer_up.add(*this, [this](PointerData) { release(); });
+  }
 }
 
 void TouchLookZone::on_wake() {

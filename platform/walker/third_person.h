@@ -8,6 +8,9 @@
 // multiplied by `sensitivity_multiplier` and handed to the walker as look input. It takes
 // drags from a PointerArea on its own object, or from drag() directly. Its start (after the
 // handle set-up) and every enable have extension points for the game.
+//
+// The move stick is the on-screen area that walks it: a finger that goes down on it and drags
+// walks the walker towards the drag, at full speed from `radius` pixels on; lifting it stops.
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/math/vec.h"
@@ -62,6 +65,27 @@ class TouchLookZone : public Component {
 
  private:
   bool handle_ready_ = false;
+};
+
+class TouchMoveStick : public Component {
+ public:
+  float radius = 100.0f;             // pixels of drag for full speed
+  Ref<ThirdPersonWalker> walker;     // the first one in the scene when unset
+
+  void press();
+  // One drag offset in pixels; x right, y up the screen (forward).
+  void drag(Vec2 offset);
+  void release();
+
+  std::string class_name() const override { return "TouchMoveStick"; }
+
+ protected:
+  void on_wake() override;
+  void on_disable() override { release(); }
+
+ private:
+  ThirdPersonWalker* target();
+  Vec2 offset_{};
 };
 
 }  // namespace platform
