@@ -39,8 +39,10 @@ Script lines (one a line; # starts a comment; texts with spaces in double quotes
   step PATH next|prev            step the selector at PATH
   type PATH TEXT                 type TEXT into the input field at PATH and end editing
   hold AXIS VALUE                hold Horizontal, Vertical or "Mouse X" at VALUE until changed
-  touch FINGER down X Y [TAPS]   a finger goes down on the screen (pixels)
-  touch FINGER move X Y          ... moves
+  touch FINGER down X Y [TAPS]   a finger goes down on the screen (pixels from the bottom
+                                 left; TAPS 2 is a double tap)
+  touch FINGER move X Y          ... moves to X Y (a frame after down: before it, it only
+                                 went down there)
   touch FINGER up                ... lifts
   touch PATH down|up [X Y]       a pointer goes down on / up from the UI element at PATH
   touch PATH drag DX DY          ... drags by DX, DY pixels

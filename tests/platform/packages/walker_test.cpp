@@ -91,5 +91,28 @@ TEST(TouchLookZone, ScalesDragsByItsMultiplierIntoTheWalkersLook) {
   EXPECT_EQ(trace.back(), "enable");
 }
 
+TEST(TouchMoveStick, WalksTowardsTheDragAtMostAtFullSpeedUntilLifted) {
+  World w;
+  SceneObject& stick_obj = w.rt.create_object("stick");
+  auto& area = stick_obj.add<PointerArea>();
+  auto& stick = stick_obj.add<TouchMoveStick>();
+  stick.radius = 100;
+  ASSERT_TRUE(area.pointer_down({50, 50}));
+  area.drag({0, 50});
+  EXPECT_EQ(w.walker->move_input, (Vec2{0, 0.5f}));  // found the scene's walker
+  area.drag({0, 250});
+  EXPECT_EQ(w.walker->move_input, (Vec2{0, 1}));     // no faster than full speed
+  area.drag({-300, -300});
+  EXPECT_NEAR(w.walker->move_input.length(), 1.0f, 1e-6f);
+  EXPECT_NEAR(w.walker->move_input.x, -1.0f, 1e-6f);
+  area.pointer_up({0, 0});
+  EXPECT_EQ(w.walker->move_input, Vec2{});
+  // Switched off mid-drag, it lets go too.
+  area.pointer_down({50, 50});
+  area.drag({30, 0});
+  stick_obj.set_active(false);
+  EXPECT_EQ(w.walker->move_input, Vec2{});
+}
+
 }  // namespace
 }  // namespace platform
