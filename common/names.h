@@ -45,6 +45,10 @@ inline constexpr std::string_view steerSpeed = "steerSpeed";
 inline constexpr std::string_view tppsesnsiv = "tppsesnsiv";
 inline constexpr std::string_view driver = "driver";
 inline constexpr std::string_view yturl = "yturl";
+// Saved widgets of the settings menu that the map's HUD reads: the walker view (1 = third
+// person) and the gearbox ("true" = manual).
+inline constexpr std::string_view HorizontalSelector_Character = "HorizontalSelector_Character";
+inline constexpr std::string_view ManualSwitch = "ManualSwitch";
 
 // A car's look, after its car object name ("e36(Clone)_CarColor").
 namespace suffix {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/names.h"
 #include "platform/core/runtime.h"
 #include "platform/render/animator.h"
 #include "platform/vehicle/car_controller.h"
@@ -13,8 +14,8 @@ constexpr float kSteerScale = 40.0f;  // the animation's full turn, in degrees o
 }
 
 void DriverScript::on_start() {
-  if (SceneObject* masina = rt().find_with_tag("Masina")) car = masina->get<CarController>();
-  Set_state_driver(rt().prefs().get_int("driver", 0) == 0);
+  if (SceneObject* masina = rt().find_with_tag(tag::Masina)) car = masina->get<CarController>();
+  Set_state_driver(rt().prefs().get_int(pref::driver, 0) == 0);
 }
 
 void DriverScript::on_update() {

@@ -1,5 +1,7 @@
 #include "driving/emptyui.h"
 
+#include "common/names.h"
+#include "common/show.h"
 #include "driving/DriverScript.h"
 #include "platform/core/runtime.h"
 #include "platform/math/quat.h"
@@ -17,10 +19,6 @@ namespace {
 constexpr float kEnterDistance = 4.0f;       // metres
 const Vec3 kExitOffset{-2.0f, 2.0f, 0.0f};   // world axes, whatever the car's heading
 
-void show(const Ref<SceneObject>& o, bool on) {
-  if (SceneObject* obj = o.get()) obj->set_active(on);
-}
-
 CarController* controller_of(SceneObject* car) { return car != nullptr ? car->get<CarController>() : nullptr; }
 
 }  // namespace
@@ -37,12 +35,12 @@ void emptyui::on_wake() {
 
 void emptyui::on_start() {
   PreferenceStore& prefs = rt().prefs();
-  if (prefs.get_int("HorizontalSelector_Character", 0) == 1)
+  if (prefs.get_int(pref::HorizontalSelector_Character, 0) == 1)
     SetTpp();
   else
     SetFpp();
 
-  if (prefs.get_string("ManualSwitch", "") == "true") {
+  if (prefs.get_string(pref::ManualSwitch, "") == "true") {
     show(automatic, true);
     show(manual, false);
     show(geargoun, true);
@@ -120,7 +118,7 @@ void emptyui::Entercar() {
 void emptyui::car_controls_on() {
   SceneObject* c = car.get();
   if (c != nullptr)
-    if (DriverScript* driver = c->get_in_children<DriverScript>(); driver != nullptr && rt().prefs().get_int("driver", 0) == 0)
+    if (DriverScript* driver = c->get_in_children<DriverScript>(); driver != nullptr && rt().prefs().get_int(pref::driver, 0) == 0)
       driver->Set_state_driver(true);
   CarController* controller = controller_of(c);
   if (controller != nullptr) controller->can_control = true;

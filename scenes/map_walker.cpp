@@ -9,6 +9,7 @@
 //   FPP_character                   the first-person walker; FPP_character/Jump is its jump button
 //   TPP_Controler/TPP_Player        the third-person walker's body
 //   TPP_Controler/MoveStick, LookZone          its touch areas
+#include "common/names.h"
 #include "driving/checkground.h"
 #include "driving/emptyui.h"
 #include "driving/fppcharactercontroler.h"
@@ -40,14 +41,14 @@ constexpr float kWalkSpeed = 3.0f;  // m/s
 SceneObject& walker_camera(Runtime& rt, SceneObject& parent, Vec3 at) {
   SceneObject& cam = object(rt, "Camera", &parent);
   cam.transform().set_local_position(at);
-  cam.set_tag("MainCamera");  // the view on foot, while the car camera is off
+  cam.set_tag(tag::MainCamera);  // the view on foot, while the car camera is off
   cam.add<Camera>();
   return cam;
 }
 
 SceneObject& first_person_walker(Runtime& rt) {
   SceneObject& fpp = object(rt, "FPP_character");
-  fpp.set_tag("character");
+  fpp.set_tag(tag::character);
   fpp.set_layer(kWalkerLayer);
   CharacterController& cc = fpp.add<CharacterController>();
   cc.radius = kWalkerRadius;
@@ -82,7 +83,7 @@ struct ThirdPerson {
 ThirdPerson third_person_walker(Runtime& rt) {
   SceneObject& root = object(rt, "TPP_Controler");
   SceneObject& body = object(rt, "TPP_Player", &root);
-  body.set_tag("character");
+  body.set_tag(tag::character);
   body.set_layer(kWalkerLayer);
   CharacterController& cc = body.add<CharacterController>();
   cc.radius = kWalkerRadius;

@@ -2,6 +2,7 @@
 // a map's ground.
 #include <string>
 
+#include "common/names.h"
 #include "driving/DriverScript.h"
 #include "driving/GameTouchLookZone.h"
 #include "driving/emptyui.h"
@@ -31,7 +32,7 @@ TEST_F(Driving, EveryWalkingControlIsBoundOnEveryMap) {
       {"Canvas/Hud/Automatic", "emptyui.Enableautogear"},
       {"FPP_character/Jump", "fppcharactercontroler.Jump"},
   };
-  for (int map = 1; map <= scenes::kMapCount; ++map) {
+  for (int map = 1; map <= scene_build::kMapCount; ++map) {
     SCOPED_TRACE(map);
     open_map(map);
     frames(1);
