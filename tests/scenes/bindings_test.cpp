@@ -64,6 +64,11 @@ std::vector<Row> rows() {
                           "uihandle.SEtdaynightbuton", "uihandle.Start_Mision", "uihandle.CloseMisssion",
                           "uihandle.Restartmis", "uihandle.yes1", "uihandle.yes0"})
       out.push_back({scene_build::of_map(map), h});
+  for (int map = 1; map <= scene_build::kMapCount; ++map)
+    for (const char* h : {"emptyui.Exitcar", "emptyui.Entercar", "emptyui.Teleportbacktovehicle", "emptyui.SetFpp",
+                          "emptyui.SetTpp", "emptyui.Disableautogear", "emptyui.Enableautogear",
+                          "fppcharactercontroler.Jump"})
+      out.push_back({scene_build::of_map(map), h});
   return out;
 }
 
