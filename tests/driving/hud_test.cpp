@@ -143,6 +143,8 @@ TEST_P(HudHandOver, ShowsHidesAndEnablesInOrder) {
   if (c.driver) h.rt.prefs().set_int("driver", *c.driver);
   if (c.exit_first) {
     h.hud->Exitcar();
+    h.frames(1);  // the walker stands within reach: the enter button shows
+    ASSERT_TRUE(h.active(h.hud->enterbutton));
     h.trace.clear();
     h.hud->Entercar();
     EXPECT_TRUE(h.controller->engine_running);
@@ -165,10 +167,10 @@ const Trace kExitThirdPerson{"log exit",          "log disablecar",   "dashboard
                              "BackToCar shown",   "TPP_Controler shown", "Body hidden",      "Head hidden"};
 const Trace kEnterWithDriver{"Body shown",          "Head shown",         "BackToCar hidden",   "dashboard enabled",
                              "CarDrag shown",       "ExitCar shown",      "VehicleControls shown", "Speedometer shown",
-                             "CarCamera shown",     "FPP_character hidden"};
+                             "CarCamera shown",     "EnterCar hidden",    "FPP_character hidden"};
 const Trace kEnterWithoutDriver{"BackToCar hidden",   "dashboard enabled", "CarDrag shown",
                                 "ExitCar shown",      "VehicleControls shown", "Speedometer shown",
-                                "CarCamera shown",    "FPP_character hidden"};
+                                "CarCamera shown",    "EnterCar hidden",    "FPP_character hidden"};
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, HudHandOver,
