@@ -11,6 +11,7 @@
 #include "app/cloud_line.h"
 #include "app/prefs_command.h"
 #include "app/tree.h"
+#include "platform/ads/ad_service.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input.h"
 #include "platform/ui/controls.h"
@@ -194,6 +195,22 @@ std::string do_quit(ScriptRunner& r, const ScriptLine&) {
   return {};
 }
 
+// `ads fill|fail` sets the local service's fill for the requests that follow; `ads close` and
+// `ads reward` are the player closing the open ad, after earning the video's reward.
+std::string do_ads(ScriptRunner& r, const ScriptLine& l) {
+  auto& ads = r.rt().service<platform::AdService>();
+  const std::string& what = l.args[0];
+  if (what == "fill" || what == "fail") {
+    ads.set_fill(what == "fill");
+    return {};
+  }
+  const platform::FullScreenAd* open = ads.open_ad();
+  if (open == nullptr) return "no ad or video is open";
+  if (what == "reward" && !open->is_rewarded()) return "the open ad is not a video: it has no reward";
+  ads.close_open_ad(what == "reward");
+  return {};
+}
+
 std::string lacking(std::string_view what) { return fmt::format("this build has no {} yet", what); }
 
 // ---- Expectations -----------------------------------------------------------------------------
@@ -309,7 +326,7 @@ ScriptRunner::ScriptRunner(platform::Runtime& rt, std::ostream& out, std::option
       {"touch", do_touch},
       {"key", do_key},
       {"place", do_place},
-      {"ads", [](ScriptRunner&, const ScriptLine&) { return lacking("ad service"); }},
+      {"ads", do_ads},
       {"cloud", do_cloud},
       {"date", do_date},
       {"pref", do_pref},

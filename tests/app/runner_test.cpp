@@ -8,6 +8,7 @@
 
 #include "app/runner.h"
 #include "app/tree.h"
+#include "platform/ads/ad_service.h"
 #include "platform/cloud/cloud.h"
 #include "platform/core/runtime.h"
 #include "platform/core/text.h"
@@ -141,7 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"Type", "type Canvas/Name \"Ana Maria\"\nexpect text Canvas/Name \"Ana Maria\"\n", "",
                  {"name Ana Maria"}},
         LineCase{"Step", "step Canvas/Sky next\n", "line 1: step Canvas/Sky next: this build has no saved selector yet"},
-        LineCase{"Ads", "ads fill\n", "line 1: ads fill: this build has no ad service yet"},
+        LineCase{"AdsFill", "ads fail\nads fill\n", ""},
+        LineCase{"AdsCloseNothingOpen", "ads close\n", "line 1: ads close: no ad or video is open"},
+        LineCase{"AdsRewardNothingOpen", "ads reward\n", "line 1: ads reward: no ad or video is open"},
         LineCase{"Cloud", "cloud fail\ncloud ok\n", ""},
         LineCase{"PointerOnElement", "touch Canvas/Drag down 10 20\ntouch Canvas/Drag drag 5 0\ntouch Canvas/Drag up\n",
                  "", {"down 10,20", "drag 15,20", "up 0,0"}},
@@ -237,6 +240,26 @@ TEST_F(Runner, FixedFrameRateWinsOverTheGames) {
   rt.set_target_frame_rate(90);
   EXPECT_DOUBLE_EQ(fixed.frame_dt(), 0.05);
   EXPECT_DOUBLE_EQ(runner.frame_dt(), 1.0 / 90);
+}
+
+TEST_F(Runner, AdsLinesCloseTheOpenAdThatTheTreeShows) {
+  auto& ads = rt.service<platform::AdService>();
+  ads.initialize();
+  ads.interstitial().load();
+  ads.rewarded_video().load();
+  play("frames 2\nads fail\n");
+  EXPECT_FALSE(ads.fills());
+  ads.interstitial().show();
+  EXPECT_EQ(play("frames 1\nexpect active Ads/FullScreenAd\nads reward\n"),
+            "line 3: ads reward: the open ad is not a video: it has no reward\n");
+  EXPECT_NE(format_tree(rt).find("Ads/FullScreenAd  active  0,0,0\n"), std::string::npos);
+  EXPECT_EQ(play("ads close\nframes 1\nexpect inactive Ads/FullScreenAd\n"), "");
+  int earned = 0;
+  ads.rewarded_video().earned.add([&](platform::FullScreenAd&) { ++earned; });
+  ads.rewarded_video().show();
+  EXPECT_EQ(play("frames 1\nexpect active Ads/RewardedVideo\nads reward\nframes 1\nexpect inactive Ads/RewardedVideo\nads close\n"),
+            "line 6: ads close: no ad or video is open\n");
+  EXPECT_EQ(earned, 1);
 }
 
 TEST_F(Runner, LaterFacilitiesPlugTheirLinesIn) {
