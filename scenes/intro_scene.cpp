@@ -1,5 +1,6 @@
 // Build 0, the intro: the logo grows, then the menu scene opens.
 #include "frontend/mainscene.h"
+#include "scenes/ads_scenes.h"
 #include "scenes/scene_util.h"
 #include "scenes/scenes.h"
 
@@ -14,6 +15,7 @@ void build_intro(Runtime& rt) {
   logo.add<Image>();
   SceneObject& intro = object(rt, "mainscene");
   intro.add<mainscene>().image = logo;
+  add_intro_ads(rt);
 }
 
 }  // namespace scenes

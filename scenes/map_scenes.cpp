@@ -4,6 +4,7 @@
 #include "common/names.h"
 #include "platform/core/runtime.h"
 #include "platform/ui/widget.h"
+#include "scenes/ads_scenes.h"
 #include "scenes/map_missions.h"
 #include "scenes/map_scene.h"
 #include "scenes/scene_util.h"
@@ -25,6 +26,7 @@ void build_map(Runtime& rt, int map) {
   add_map_driving(scene);
   add_map_walker(scene);
   add_map_missions(scene);
+  add_map_ads(scene);
 }
 
 void register_maps(Runtime& rt) {

@@ -2,6 +2,7 @@
 #include "scenes/menu_scene.h"
 
 #include "common/names.h"
+#include "scenes/ads_scenes.h"
 #include "scenes/scene_util.h"
 #include "scenes/scenes.h"
 
@@ -21,6 +22,7 @@ void build_menu(Runtime& rt) {
   add_menu_garage(menu);
   add_menu_account(menu);
   add_menu_rewards(menu);
+  add_menu_ads(menu);
 }
 
 }  // namespace scenes

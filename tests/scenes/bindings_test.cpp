@@ -57,7 +57,7 @@ std::vector<Row> rows() {
                         "iconimage.ActivateAllUI", "iconimage.UpdateCarSpecSop", "FirebaseManager.LoginButton",
                         "FirebaseManager.RegisterButton", "FirebaseManager.SignOutButton",
                         "FirebaseManager.SaveDataButton", "FirebaseManager.Save_All_Data", "UIManager.LoginScreen",
-                        "UIManager.RegisterScreen"})
+                        "UIManager.RegisterScreen", "rwd_events.OnRewardedUnlockCar", "rwd_events.OnRewardedTrophee"})
     out.push_back({scene_build::kMenu, h});
   for (int map = 1; map <= scene_build::kMapCount; ++map)
     for (const char* h : {"uihandle.Restart", "uihandle.Go_Menu", "uihandle.SetDAY", "uihandle.SetNIGHT",
