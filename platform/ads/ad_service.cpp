@@ -179,6 +179,11 @@ SceneObject& AdService::screen_root() {
     SceneObject& root = rt().create_object("Ads");
     rt().keep_across_loads(root);
     root_ = root;
+    // Both there from the start, so that a script can also see them closed.
+    interstitial_screen_ = rt().create_object("FullScreenAd", &root);
+    interstitial_screen_->set_active(false);
+    rewarded_screen_ = rt().create_object("RewardedVideo", &root);
+    rewarded_screen_->set_active(false);
   }
   return *root_;
 }
@@ -193,6 +198,9 @@ void AdService::show_screen(Ref<SceneObject>& screen, const char* name, bool on)
 
 void AdService::end_frame() {
   // After the frame's scene change, so the objects join the kept ones and never a dying scene.
+  // Nothing is made until the service first has something on screen.
+  if (!root_ && open_ad() == nullptr && banners().empty()) return;
+  screen_root();
   show_screen(interstitial_screen_, "FullScreenAd", interstitial_.open_);
   show_screen(rewarded_screen_, "RewardedVideo", rewarded_.open_);
   for (auto& b : banners_) {
