@@ -34,6 +34,7 @@ struct Extreme {
   std::string in_shop;   // lines run with the shop on its first locked car after the trophy car
   bool reaches_map;      // false when the stored map names no build
   std::string at_end;    // lines run back in the menu
+  std::string on_map = {};  // lines run as the map opens
 };
 
 void PrintTo(const Extreme& e, std::ostream* os) { *os << e.name; }
@@ -61,7 +62,8 @@ std::string script_for(const Extreme& e) {
   if (!e.reaches_map) return s + "wait 4\nexpect scene 1\n" + e.at_end;
   return s +
          "wait 3\n"
-         "expect scene 2\n"
+         "expect scene 2\n" +
+         e.on_map +
          "place SpawnPoint/Tico(Clone) 0 0.45 40\n"
          "frames 3\n"
          "tap Canvas/Missions/M1/Offer/Start\n"
@@ -122,7 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "expect pref completedmissions == " + kMax + "\n"},
         Extreme{"MissionsAtMin", int_pref("completedmissions", INT_MIN), "", true,
                 fmt::format("expect pref completedmissions == {}\n", INT_MIN + 1)},
-        Extreme{"AdLoadsAtMax", int_pref("ads", INT_MAX), "", true, "expect pref ads == " + kMax + "\n"},
+        // Past the threshold: the map opens with a full-screen ad, which resets the counter.
+        Extreme{"AdLoadsAtMax", int_pref("ads", INT_MAX), "", true, "expect pref ads == 0\n",
+                "expect pref ads == 0\nexpect active Ads/FullScreenAd\nads close\nframes 1\n"},
         Extreme{"AdLoadsAtMin", int_pref("ads", INT_MIN), "", true,
                 fmt::format("expect pref ads == {}\n", INT_MIN + 1)},
         Extreme{"MapAtMax", int_pref("harta", INT_MAX), "", false,
