@@ -1,6 +1,9 @@
 #pragma once
-// The scene tree as `cargame tree` prints it, one object a line:
+// The scene tree as `cargame tree` prints it, one object a line, the handlers bound to its
+// controls and then what a player reads on it:
 //   Canvas/Mission/Start  active  0,0,0  Button -> uihandle.Start_Mision
+//   Canvas/Shop/Buy/Price  inactive  0,0,0  Text  "20"
+//   Canvas/Garage/Shop  active  0,0,0  Button -> SceneObject.set_active(Canvas/Shop, on), iconimage.OpenShop
 #include <string>
 
 namespace platform {

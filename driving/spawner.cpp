@@ -56,6 +56,11 @@ void spawner::place(const TemplateLoad& load) {
   if (SceneObject* label = loadinglabel.get()) label->set_active(false);
 }
 
+std::string spawner::on_screen() const {
+  const TemplateRef model = opHandle.result();
+  return model ? "shows " + model->name : std::string();
+}
+
 void spawner::on_destroy() {
   for (TemplateLoad& l : pending_) l.release();
   for (TemplateLoad& l : held_) l.release();

@@ -8,8 +8,9 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
+#include "platform/ui/on_screen.h"
 
-class spawner : public platform::Component {
+class spawner : public platform::Component, public platform::OnScreen {
  public:
   std::vector<platform::TemplateAsset> carreferences;  // one per catalogue car, in catalogue order
   platform::Ref<platform::SceneObject> spawnpoint;      // the clone's parent
@@ -18,6 +19,9 @@ class spawner : public platform::Component {
 
   // Streams carreferences[index]; the completion clones it on a later frame.
   void Spawn(int index);
+
+  // The car model that the last placed clone was made from, for the scene tree.
+  std::string on_screen() const override;
 
  protected:
   void on_wake() override;

@@ -119,6 +119,11 @@ const Vehicul* iconimage::record(int n) const { return gameData ? gameData->at(n
 
 // ---- The car on show -------------------------------------------------------------------------
 
+std::string iconimage::on_screen() const {
+  const Vehicul* v = lastcar ? record(shown_) : nullptr;
+  return v != nullptr && v->masina ? "shows " + v->masina->name : std::string();
+}
+
 void iconimage::hide_car() {
   if (SceneObject* old = lastcar.get()) rt().destroy(*old);
   lastcar.reset();

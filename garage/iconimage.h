@@ -17,12 +17,13 @@
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/on_screen.h"
 #include "platform/ui/pack/progress_bar.h"
 
 class GameData;
 struct Vehicul;
 
-class iconimage : public platform::Component {
+class iconimage : public platform::Component, public platform::OnScreen {
  public:
   static platform::Ref<iconimage> Instance;
 
@@ -65,6 +66,9 @@ class iconimage : public platform::Component {
   void SetSpecsModeCustomize(bool mode);
   void DezactivateAllUI();
   void ActivateAllUI();
+
+  // The car model of the preview on show, for the scene tree.
+  std::string on_screen() const override;
 
  protected:
   void on_wake() override;

@@ -17,11 +17,16 @@ class Event {
  public:
   using Fn = std::function<void(Args...)>;
 
+  // What the scene tree prints after a handler's name, read when it prints: "(Canvas/Daily, on)".
+  using Detail = std::function<std::string()>;
+
   // `name` is what the scene tree shows for a bound handler, e.g. "uihandle.Start_Mision".
-  ListenerId add(Fn fn, std::string name = {}) { return push(std::move(fn), std::move(name), {}, false); }
+  ListenerId add(Fn fn, std::string name = {}, Detail detail = {}) {
+    return push(std::move(fn), std::move(name), std::move(detail), {}, false);
+  }
   // A listener tied to an owner is skipped once the owner is gone.
-  ListenerId add(const Handled& owner, Fn fn, std::string name = {}) {
-    return push(std::move(fn), std::move(name), owner.handle_id(), true);
+  ListenerId add(const Handled& owner, Fn fn, std::string name = {}, Detail detail = {}) {
+    return push(std::move(fn), std::move(name), std::move(detail), owner.handle_id(), true);
   }
   void remove(ListenerId id) {
     for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
@@ -51,17 +56,25 @@ class Event {
       if (!l.name.empty()) out.push_back(l.name);
     return out;
   }
+  // The names, each followed by its detail where it has one.
+  std::vector<std::string> calls() const {
+    std::vector<std::string> out;
+    for (const auto& l : listeners_)
+      if (!l.name.empty()) out.push_back(l.detail ? l.name + l.detail() : l.name);
+    return out;
+  }
 
  private:
   struct Listener {
     ListenerId id;
     Fn fn;
     std::string name;
+    Detail detail;
     HandleTable::Id owner;
     bool owned;
   };
-  ListenerId push(Fn fn, std::string name, HandleTable::Id owner, bool owned) {
-    listeners_.push_back({next_id_, std::move(fn), std::move(name), owner, owned});
+  ListenerId push(Fn fn, std::string name, Detail detail, HandleTable::Id owner, bool owned) {
+    listeners_.push_back({next_id_, std::move(fn), std::move(name), std::move(detail), owner, owned});
     return next_id_++;
   }
   std::vector<Listener> listeners_;

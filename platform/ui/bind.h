@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/event.h"
+#include "platform/core/object.h"
 #include "platform/core/ref.h"
 
 namespace platform {
@@ -22,7 +23,22 @@ class HandlerSource {
  public:
   virtual ~HandlerSource() = default;
   virtual std::vector<std::string> bound_handlers() const = 0;
+  // The same names as the tree prints them, with the target and value of an activation call:
+  // "SceneObject.set_active(Canvas/Daily, on)".
+  virtual std::vector<std::string> bound_calls() const { return bound_handlers(); }
 };
+
+namespace bind_detail {
+template <class A>
+std::string arg_text(const A& a) {
+  if constexpr (std::is_same_v<A, bool>)
+    return a ? "on" : "off";
+  else if constexpr (std::is_integral_v<A>)
+    return std::to_string(a);
+  else
+    return "...";
+}
+}  // namespace bind_detail
 
 // Calls target.method with the event's arguments, with none, or with the fixed arguments given
 // (a method bound with fixed arguments ignores the event's own). Pass std::ref(x) to bind an
@@ -32,6 +48,16 @@ ListenerId bind(Event<EvArgs...>& event, T& target, R (C::*method)(MArgs...), st
                 Fixed... fixed) {
   static_assert(std::is_base_of_v<C, T>, "the handler must be a method of the target");
   C* self = &target;
+  typename Event<EvArgs...>::Detail detail;
+  if constexpr (std::is_same_v<C, SceneObject> && sizeof...(Fixed) > 0) {
+    // An object switched by the engine's own call: the tree names the object and the value.
+    std::string args;
+    ((args += ", " + bind_detail::arg_text(fixed)), ...);
+    detail = [obj = Ref<SceneObject>(&target), args] {
+      const SceneObject* o = obj.get();
+      return "(" + (o != nullptr ? o->path() : std::string("gone")) + args + ")";
+    };
+  }
   auto call = [self, method, args = std::tuple<Fixed...>(std::move(fixed)...)]([[maybe_unused]] EvArgs... ev) {
     if constexpr (sizeof...(Fixed) > 0)
       std::apply([&](const auto&... a) { (self->*method)(a...); }, args);
@@ -41,9 +67,9 @@ ListenerId bind(Event<EvArgs...>& event, T& target, R (C::*method)(MArgs...), st
       (self->*method)(ev...);
   };
   if constexpr (std::is_base_of_v<Handled, T>)
-    return event.add(static_cast<const Handled&>(target), std::move(call), std::move(name));
+    return event.add(static_cast<const Handled&>(target), std::move(call), std::move(name), std::move(detail));
   else
-    return event.add(std::move(call), std::move(name));
+    return event.add(std::move(call), std::move(name), std::move(detail));
 }
 
 }  // namespace platform

@@ -100,6 +100,12 @@ std::vector<std::string> InputField::bound_handlers() const {
   return out;
 }
 
+std::vector<std::string> InputField::bound_calls() const {
+  std::vector<std::string> out = on_value_changed.calls();
+  for (auto& n : on_end_edit.calls()) out.push_back(std::move(n));
+  return out;
+}
+
 // ---- Image ----------------------------------------------------------------------------------
 
 void Image::set_fill_amount(float f) {

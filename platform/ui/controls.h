@@ -30,6 +30,7 @@ class Button : public Selectable {
   // The player's click; false (and no event) when the button cannot be used.
   bool tap();
   std::vector<std::string> bound_handlers() const override { return on_click.names(); }
+  std::vector<std::string> bound_calls() const override { return on_click.calls(); }
 };
 
 class Slider : public Selectable {
@@ -50,6 +51,7 @@ class Slider : public Selectable {
   void set_whole_numbers(bool on);
 
   std::vector<std::string> bound_handlers() const override { return on_value_changed.names(); }
+  std::vector<std::string> bound_calls() const override { return on_value_changed.calls(); }
 
  private:
   float constrain(float v) const;
@@ -71,6 +73,7 @@ class Toggle : public Selectable {
   bool click();
 
   std::vector<std::string> bound_handlers() const override { return on_value_changed.names(); }
+  std::vector<std::string> bound_calls() const override { return on_value_changed.calls(); }
 
  private:
   void apply(bool on, bool notify);
@@ -95,6 +98,7 @@ class Dropdown : public Selectable {
   const std::string& shown_text() const { return shown_; }
 
   std::vector<std::string> bound_handlers() const override { return on_value_changed.names(); }
+  std::vector<std::string> bound_calls() const override { return on_value_changed.calls(); }
 
  private:
   void apply(int v, bool notify);
@@ -115,6 +119,7 @@ class InputField : public Selectable {
   bool submit(std::string t);
 
   std::vector<std::string> bound_handlers() const override;
+  std::vector<std::string> bound_calls() const override;
 
  private:
   void apply(std::string t, bool notify);

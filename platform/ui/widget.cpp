@@ -35,4 +35,11 @@ std::vector<std::string> PointerArea::bound_handlers() const {
   return out;
 }
 
+std::vector<std::string> PointerArea::bound_calls() const {
+  std::vector<std::string> out = on_pointer_down.calls();
+  for (auto& n : on_pointer_up.calls()) out.push_back(std::move(n));
+  for (auto& n : on_drag.calls()) out.push_back(std::move(n));
+  return out;
+}
+
 }  // namespace platform

@@ -41,6 +41,7 @@ class PointerArea : public Component, public HandlerSource {
   bool pressed() const { return pressed_; }
 
   std::vector<std::string> bound_handlers() const override;
+  std::vector<std::string> bound_calls() const override;
 
  protected:
   void on_disable() override { pressed_ = false; }

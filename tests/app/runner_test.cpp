@@ -15,6 +15,7 @@
 #include "platform/input/input.h"
 #include "platform/ui/bind.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/sprite.h"
 #include "platform/ui/widget.h"
 
 namespace cargame {
@@ -72,6 +73,12 @@ void build_scene(Runtime& rt) {
   auto& title = rt.create_object("Title", &canvas);
   title.add<Image>();
   title.add<Text>().text = "Garage";
+  auto& panel = rt.create_object("Panel", &canvas);
+  panel.set_active(false);
+  auto& open = rt.create_object("Open", &canvas).add<Button>();
+  UI_BIND(open.on_click, panel, SceneObject, set_active, true);
+  UI_BIND(open.on_click, mgr, uihandle, Start_Mision);
+  rt.create_object("Logo", &canvas).add<Image>().sprite = make_sprite("logo");
   auto& drag = rt.create_object("Drag", &canvas);
   drag.add<PointerArea>();
   drag.add<Dragger>();
@@ -301,7 +308,7 @@ TEST_F(Runner, TreeShowsPathsStatesPositionsComponentsAndHandlers) {
   const std::string tree = out.str();
   for (const char* line : {"meneger  active  0,0,0  uihandle\n", "Canvas  active  0,0,0  Canvas\n",
                            "Canvas/Start  active  0,0,0  Button -> uihandle.Start_Mision\n",
-                           "Canvas/Hidden  inactive  0,0,0  Button\n", "Canvas/Title  active  0,0,0  Image Text\n",
+                           "Canvas/Hidden  inactive  0,0,0  Button\n",
                            "Canvas/Drag  active  0,0,0  PointerArea Dragger\n", "Player  active  1.5,0,2\n"})
     EXPECT_NE(tree.find(line), std::string::npos) << line << "\nin\n" << tree;
   EXPECT_LT(tree.find("Canvas/Start"), tree.find("Canvas/Hidden"));  // child order
@@ -312,6 +319,23 @@ TEST_F(Runner, CloudLineSwitchesTheLocalCloudsFailures) {
   EXPECT_TRUE(rt.service<platform::Cloud>().database_failing());
   EXPECT_EQ(play("cloud ok\n"), "");
   EXPECT_FALSE(rt.service<platform::Cloud>().database_failing());
+}
+
+// After the components, what a player reads: texts in quotes, values, states, chosen entries,
+// pictures; an activation call names its object and value, the handler name staying as it is.
+TEST_F(Runner, TreeShowsWhatTheScreenSaysAndWhatEachButtonOpens) {
+  play("slide Canvas/Density 4\ntoggle Canvas/Smoke on\nchoose Canvas/Sky 1\ntype Canvas/Name \"Ana \\\"B\\\"\"\ntree\n");
+  const std::string tree = out.str();
+  for (const char* line :
+       {"Canvas/Density  active  0,0,0  Slider -> uihandle.Set_density  value 4\n",
+        "Canvas/Smoke  active  0,0,0  Toggle -> uihandle.Set_smoke  on\n",
+        "Canvas/Sky  active  0,0,0  Dropdown -> uihandle.Set_Sky  index 1\n",
+        "Canvas/Name  active  0,0,0  InputField -> uihandle.Set_name  \"Ana \\\"B\\\"\"\n",
+        "Canvas/Title  active  0,0,0  Image Text  \"Garage\"\n", "Canvas/Logo  active  0,0,0  Image  sprite logo\n",
+        "Canvas/Open  active  0,0,0  Button -> SceneObject.set_active(Canvas/Panel, on), uihandle.Start_Mision\n"})
+    EXPECT_NE(tree.find(line), std::string::npos) << line << "\nin\n" << tree;
+  EXPECT_EQ(rt.find_path("Canvas/Open")->get<Button>()->bound_handlers(),
+            (std::vector<std::string>{"SceneObject.set_active", "uihandle.Start_Mision"}));
 }
 
 }  // namespace
