@@ -191,14 +191,15 @@ void AuthService::remember(const CloudAccount& account) {
 }
 
 void AuthService::restore() {
-  std::string token;
   const fs::path& file = cloud_->config_.session_file;
-  if (file.empty()) {
-    token = cloud_->memory_token_;
-  } else {
-    std::ifstream in(file);
-    std::getline(in, token);
-  }
+  if (file.empty()) return;  // a session in memory ends with its run
+  // A token is 64 hex digits and a newline; whatever else a damaged file holds is not read.
+  constexpr std::size_t kMaxTokenFile = 256;
+  std::string token(kMaxTokenFile, '\0');
+  std::ifstream in(file, std::ios::binary);
+  in.read(token.data(), static_cast<std::streamsize>(token.size()));
+  token.resize(static_cast<std::size_t>(in.gcount()));
+  if (const auto end = token.find('\n'); end != std::string::npos) token.resize(end);
   if (token.empty()) return;
   if (auto account = cloud_->server_->session_account(token)) {
     current_ = std::move(*account);
@@ -277,10 +278,7 @@ std::optional<CloudError> Cloud::refusal(const DatabaseRef& ref) const {
 
 void Cloud::write_session(const std::string& token) {
   const fs::path& file = config_.session_file;
-  if (file.empty()) {
-    memory_token_ = token;
-    return;
-  }
+  if (file.empty()) return;
   std::error_code ec;
   if (token.empty()) {
     fs::remove(file, ec);

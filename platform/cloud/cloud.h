@@ -177,7 +177,6 @@ class Cloud final : public Service {
   std::map<AuthOp, CloudError> auth_failures_;
   int latency_ = 1;
   std::deque<Pending> pending_;
-  std::string memory_token_;  // the session file of a cloud without one
 };
 
 }  // namespace platform
