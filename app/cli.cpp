@@ -38,6 +38,7 @@ Script lines (one a line; # starts a comment; texts with spaces in double quotes
   choose PATH INDEX              pick an option of the dropdown at PATH
   step PATH next|prev            step the selector at PATH
   type PATH TEXT                 type TEXT into the input field at PATH and end editing
+  color PATH R G B [A]           pick a colour (components 0..1) on the colour picker at PATH
   hold AXIS VALUE                hold Horizontal, Vertical or "Mouse X" at VALUE until changed
   touch FINGER down X Y [TAPS]   a finger goes down on the screen (pixels from the bottom
                                  left; TAPS 2 is a double tap)

@@ -12,6 +12,7 @@
 #include "app/prefs_command.h"
 #include "app/tree.h"
 #include "platform/ads/ad_service.h"
+#include "platform/colorpicker/color_picker.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input.h"
 #include "platform/ui/controls.h"
@@ -118,6 +119,16 @@ std::string do_type(ScriptRunner& r, const ScriptLine& l) {
   auto* f = usable<platform::InputField>(r, l.args[0], "InputField", problem);
   if (f == nullptr) return problem;
   f->submit(l.args[1]);
+  return {};
+}
+
+// The colour a player's touch picks; without A the picker's alpha stays, as a drag keeps it.
+std::string do_color(ScriptRunner& r, const ScriptLine& l) {
+  std::string problem;
+  auto* p = usable<platform::ColorPicker>(r, l.args[0], "ColorPicker", problem);
+  if (p == nullptr) return problem;
+  auto component = [&](std::size_t i) { return static_cast<float>(*parse_number(l.args[i])); };
+  p->set_color({component(1), component(2), component(3), l.args.size() == 5 ? component(4) : p->color().a});
   return {};
 }
 
@@ -322,6 +333,7 @@ ScriptRunner::ScriptRunner(platform::Runtime& rt, std::ostream& out, std::option
       {"choose", do_choose},
       {"step", [](ScriptRunner&, const ScriptLine&) { return lacking("saved selector"); }},
       {"type", do_type},
+      {"color", do_color},
       {"hold", do_hold},
       {"touch", do_touch},
       {"key", do_key},

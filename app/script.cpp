@@ -168,6 +168,15 @@ const std::map<std::string, Check, std::less<>>& checks() {
          return need_word(a, 1, {"next", "prev"});
        }},
       {"type", [](const Args& a) { return need_count(a, 2, 2, "type PATH TEXT"); }},
+      {"color",
+       [](const Args& a) {
+         if (auto e = need_count(a, 4, 5, "color PATH R G B [A]"); !e.empty()) return e;
+         // A finger on the picker can only reach colours inside the picker.
+         for (std::size_t i = 1; i < a.size(); ++i)
+           if (auto v = parse_number(a[i]); !v || *v < 0 || *v > 1)
+             return fmt::format("expected a colour component from 0 to 1, found {}", found(a, i));
+         return std::string();
+       }},
       {"hold",
        [](const Args& a) {
          if (auto e = need_count(a, 2, 2, "hold AXIS VALUE"); !e.empty()) return e;

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "platform/colorpicker/color_picker.h"
 #include "platform/core/runtime.h"
+#include "platform/core/text.h"
 #include "platform/ui/bind.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/on_screen.h"
@@ -42,6 +44,7 @@ std::string shown_by(const platform::Component& c) {
   if (const auto* t = dynamic_cast<const Toggle*>(&c)) return t->is_on() ? "on" : "off";
   if (const auto* d = dynamic_cast<const Dropdown*>(&c)) return fmt::format("index {}", d->value());
   if (const auto* i = dynamic_cast<const Image*>(&c)) return i->sprite ? "sprite " + i->sprite->name : "";
+  if (const auto* p = dynamic_cast<const ColorPicker*>(&c)) return to_text(p->color());
   if (const auto* o = dynamic_cast<const OnScreen*>(&c)) return o->on_screen();
   return {};
 }

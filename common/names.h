@@ -50,6 +50,10 @@ inline constexpr std::string_view yturl = "yturl";
 inline constexpr std::string_view HorizontalSelector_Character = "HorizontalSelector_Character";
 inline constexpr std::string_view ManualSwitch = "ManualSwitch";
 
+// The licence plates, which the main menu stores and the plate labels show: 1 hides them.
+inline constexpr std::string_view aplate = "aplate";
+inline constexpr std::string_view inmatriculare = "inmatriculare";
+
 // A car's look, after its car object name ("e36(Clone)_CarColor").
 namespace suffix {
 inline constexpr std::string_view CarColor = "_CarColor";

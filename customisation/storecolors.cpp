@@ -5,6 +5,8 @@
 #include <string>
 
 #include "common/names.h"
+#include "customisation/FCP_ExampleScript.h"
+#include "customisation/culoareroti.h"
 #include "platform/core/runtime.h"
 #include "platform/core/text.h"
 #include "platform/prefs/color_pref.h"
@@ -37,8 +39,12 @@ void storecolors::restore_look() {
 }
 
 // Binds the paint and rim pickers on "meneger" to this car, body first, so that the next
-// repaint acts on it. No picker is part of the game yet, so only the look-up is made; a scene
-// without "meneger", or a "meneger" without the pickers, leaves the car unbound.
+// repaint acts on it. A scene without "meneger", or a "meneger" without a picker, leaves the
+// car unbound by that picker.
 void storecolors::hand_over_to_pickers() {
-  if (rt().find_with_tag(tag::meneger) == nullptr) return;
+  if (SceneObject* meneger = rt().find_with_tag(tag::meneger))
+    if (FCP_ExampleScript* paint = meneger->get<FCP_ExampleScript>()) paint->Recivecar(body, object());
+  // Found afresh: the body binding above runs picker handlers in between.
+  if (SceneObject* meneger = rt().find_with_tag(tag::meneger))
+    if (culoareroti* rims = meneger->get<culoareroti>()) rims->Recivecar(roti, object());
 }

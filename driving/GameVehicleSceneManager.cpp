@@ -1,6 +1,7 @@
 #include "driving/GameVehicleSceneManager.h"
 
 #include "common/names.h"
+#include "customisation/RCC_CustomizerExample.h"
 #include "platform/core/runtime.h"
 #include "platform/core/text.h"
 #include "platform/vehicle/car_controller.h"
@@ -22,6 +23,7 @@ void GameVehicleSceneManager::after_registration(CarController& /*car*/) {
     if (customization != nullptr && customization->tuning_record() != nullptr && active != nullptr)
       customization->load(active, isfirstscene);
   }
+  if (::RCC_CustomizerExample* panel = rt().find_first<::RCC_CustomizerExample>()) panel->CheckUIs();
 }
 
 void GameVehicleSceneManager::after_package_quit() { rt().prefs().set_int(pref::ads, 0); }

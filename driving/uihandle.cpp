@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/names.h"
+#include "customisation/RCC_CustomizerExample.h"
 #include "driving/emptyui.h"
 #include "missions/checpointsystem.h"
 #include "missions/misiunescript.h"
@@ -168,6 +169,7 @@ void uihandle::yes0() {
 void uihandle::Activate_Vericu_Servive() {
   if (SceneObject* s = vitevometru.get()) s->set_active(false);
   if (SceneObject* m = minimap.get()) m->set_active(false);
+  if (::RCC_CustomizerExample* panel = cust.get()) panel->SetCustomizationMode(true);
 }
 
 void uihandle::Go_Menu() {

@@ -6,6 +6,7 @@
 //
 // Others reach it through the "meneger" object (car controller, trailer, drive options quit)
 // or through editor references (missions, the tuning-service trigger, the tuning panel).
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,8 @@ class VehicleSceneManager;
 
 class emptyui;
 class misiunescript;
+class DataBasejok;
+class RCC_CustomizerExample;
 
 class uihandle : public platform::Component, public MissionHost {
  public:
@@ -45,6 +48,7 @@ class uihandle : public platform::Component, public MissionHost {
   // The scene active when this manager started (its build number picks the sun rule).
   std::optional<platform::Scene> scena;
   platform::Ref<platform::SceneObject> reflextion;
+  std::shared_ptr<DataBasejok> data;                    // the sky and flame asset
   platform::Ref<platform::SceneObject> masinapr;        // the player car; set by ReciveCar
   platform::Ref<platform::SceneObject> restartpozition; // its position is the restart point
   platform::Ref<::emptyui> entersist;                   // the walk/drive HUD; may be unset
@@ -54,6 +58,7 @@ class uihandle : public platform::Component, public MissionHost {
   platform::MaterialRef day;                            // day sky
   platform::MaterialRef night;                          // night sky
   platform::Ref<platform::SceneObject> light;           // the sun
+  platform::Ref<::RCC_CustomizerExample> cust;          // the tuning panel
   platform::Ref<platform::SceneObject> vitevometru;     // the speedometer
   platform::Ref<platform::SceneObject> minimap;         // the minimap's screen object
 
@@ -68,7 +73,7 @@ class uihandle : public platform::Component, public MissionHost {
   void ActiateLostmisui() override;
   // A trailer was hooked: advances the current mission's checkpoints once per mission.
   void REmorcaafostprinsa() override;
-  // The in-map tuning service: speedometer and minimap off.
+  // The in-map tuning service: speedometer and minimap off, tuning mode on.
   void Activate_Vericu_Servive();
   // Destroys the main chase camera's object 2 s later (after the options' quit loaded the menu).
   void Destoy_Camera();

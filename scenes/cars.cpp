@@ -6,8 +6,12 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "common/names.h"
+#include "customisation/GameExhaust.h"
+#include "customisation/nrinmatriculare.h"
+#include "customisation/spoilers.h"
 #include "customisation/storecolors.h"
 #include "driving/DriverScript.h"
 #include "driving/GameCarController.h"
@@ -19,7 +23,7 @@
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
-#include "platform/vehicle/exhaust.h"
+#include "platform/ui/controls.h"
 #include "platform/vehicle/lamp.h"
 #include "platform/vehicle/trailer.h"
 #include "scenes/scene_util.h"
@@ -140,16 +144,23 @@ TemplateRef make_car(const CarModel& m) {
     SceneObject& flame = child(exhaust, "Flame");
     flame.add<Renderer>();
     flame.set_active(false);
-    exhaust.add<Exhaust>().flame = flame;
+    exhaust.add<GameExhaust>().flame = flame;
 
-    child(root, "PlateFront", {0, kChassisLift, m.size.z * 0.5f}).set_tag(tag::plate);
-    child(root, "PlateRear", {0, kChassisLift, -m.size.z * 0.5f}).set_tag(tag::plate);
+    // Each plate shows the stored plate text on its own label.
+    for (auto [name, z] : {std::pair{"PlateFront", 0.5f}, std::pair{"PlateRear", -0.5f}}) {
+      SceneObject& plate = child(root, name, {0, kChassisLift, m.size.z * z});
+      plate.set_tag(tag::plate);
+      Text& number = plate.add<Text>();
+      plate.add<nrinmatriculare>().nrinmatric = number;
+    }
 
-    SceneObject& spoilers = child(root, "spoilare", {0, kChassisLift + m.size.y, -m.size.z * 0.45f});
+    SceneObject& holder = child(root, "spoilare", {0, kChassisLift + m.size.y, -m.size.z * 0.45f});
+    spoilers& set = holder.add<spoilers>();
     for (const char* name : {"Spoiler1", "Spoiler2", "Spoiler3"}) {
-      SceneObject& s = child(spoilers, name);
+      SceneObject& s = child(holder, name);
       s.add<Renderer>();
       s.set_active(false);
+      set.spoilare.emplace_back(s);
     }
 
     SceneObject& driver = child(root, "Driver", {-half_track * 0.4f, kChassisLift + body_height, 0});

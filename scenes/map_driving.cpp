@@ -125,6 +125,7 @@ void add_map_driving(MapScene& map) {
   // The vehicle scene manager knows the chase camera before any car arrives.
   auto& vehicles = object(rt, "VehicleSceneManager").add<GameVehicleSceneManager>();
   vehicles.active_player_camera = chase;
+  vehicles.active_player_dashboard = speedometer.get<Dashboard>();
   map.vehicles = &vehicles;
 
   auto& manager = map.meneger->add<uihandle>();

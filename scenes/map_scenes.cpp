@@ -5,6 +5,7 @@
 #include "platform/core/runtime.h"
 #include "platform/ui/widget.h"
 #include "scenes/ads_scenes.h"
+#include "scenes/customisation.h"
 #include "scenes/map_missions.h"
 #include "scenes/map_scene.h"
 #include "scenes/scene_util.h"
@@ -27,6 +28,7 @@ void build_map(Runtime& rt, int map) {
   add_map_walker(scene);
   add_map_missions(scene);
   add_map_ads(scene);
+  add_map_customisation(scene);
 }
 
 void register_maps(Runtime& rt) {

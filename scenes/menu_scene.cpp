@@ -3,6 +3,7 @@
 
 #include "common/names.h"
 #include "scenes/ads_scenes.h"
+#include "scenes/customisation.h"
 #include "scenes/scene_util.h"
 #include "scenes/scenes.h"
 
@@ -23,6 +24,7 @@ void build_menu(Runtime& rt) {
   add_menu_account(menu);
   add_menu_rewards(menu);
   add_menu_ads(menu);
+  add_menu_customisation(menu);
 }
 
 }  // namespace scenes

@@ -211,9 +211,13 @@ void Customization::set_exhaust_flame_preview(CarController* car, bool on) {
 void Customization::set_tuning_mode(CarController* car, bool on) {
   if (!check(car)) return;
   ChaseCamera* cam = nullptr;
-  if (VehicleSceneManager* m = VehicleSceneManager::find(rt())) cam = m->active_player_camera.get();
+  Dashboard* dash = nullptr;
+  if (VehicleSceneManager* m = VehicleSceneManager::find(rt())) {
+    cam = m->active_player_camera.get();
+    dash = m->active_player_dashboard.get();
+  }
   if (cam == nullptr) cam = rt().find_first<ChaseCamera>();
-  Dashboard* dash = rt().find_first<Dashboard>();
+  if (dash == nullptr) dash = rt().find_first<Dashboard>();
   if (on) {
     car->can_control = false;
     if (cam != nullptr) cam->set_mode(CameraMode::TPS);

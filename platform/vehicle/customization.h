@@ -96,8 +96,8 @@ class Customization final : public Service {
   // ---- Tuning mode ---------------------------------------------------------------------------
   // On: the car's control off, the chase camera in third-person mode, the dashboard in its
   // customisation view. Off: both previews off, control on, the chase camera in third-person
-  // mode, the dashboard in its full view. The chase camera is the scene manager's, else the
-  // scene's one; the dashboard is the scene's one.
+  // mode, the dashboard in its full view. The chase camera and the dashboard are the scene
+  // manager's, else the scene's one.
   void set_tuning_mode(CarController* car, bool on);
   bool in_tuning_mode(const CarController& car) const { return tuning_car_ == &car; }
 

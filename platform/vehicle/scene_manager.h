@@ -23,6 +23,7 @@ namespace platform {
 
 class CarController;
 class ChaseCamera;
+class Dashboard;
 class Runtime;
 
 class VehicleSceneManager : public Component {
@@ -35,6 +36,8 @@ class VehicleSceneManager : public Component {
   Ref<CarController> active_player_vehicle;
   // The chase camera it knows: set in the scene, or the scene's one camera found at set-up.
   Ref<ChaseCamera> active_player_camera;
+  // The dashboard display it knows (set in the scene), found even while the display is hidden.
+  Ref<Dashboard> active_player_dashboard;
 
   // Vehicles that came into the scene and are still there, in arrival order.
   std::vector<CarController*> all_vehicles() const;

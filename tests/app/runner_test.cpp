@@ -10,6 +10,7 @@
 #include "app/tree.h"
 #include "platform/ads/ad_service.h"
 #include "platform/cloud/cloud.h"
+#include "platform/colorpicker/color_picker.h"
 #include "platform/core/runtime.h"
 #include "platform/core/text.h"
 #include "platform/input/input.h"
@@ -31,6 +32,7 @@ class uihandle : public Component {
   void Set_smoke(bool on) { rt().log().info(fmt::format("smoke {}", to_text(on))); }
   void Set_Sky(int i) { rt().log().info(fmt::format("sky {}", i)); }
   void Set_name(std::string s) { rt().log().info("name " + s); }
+  void Set_paint(Color c) { rt().log().info("paint " + to_text(c)); }
   void Quit() { rt().quit(); }
 };
 
@@ -70,6 +72,9 @@ void build_scene(Runtime& rt) {
   UI_BIND(sky.on_value_changed, mgr, uihandle, Set_Sky);
   auto& name = rt.create_object("Name", &canvas).add<InputField>();
   UI_BIND(name.on_end_edit, mgr, uihandle, Set_name);
+  auto& paint = rt.create_object("Paint", &canvas).add<ColorPicker>();
+  UI_BIND(paint.on_color_changed, mgr, uihandle, Set_paint);
+  rt.create_object("HiddenPaint", &canvas).add<ColorPicker>().object().set_active(false);
   auto& title = rt.create_object("Title", &canvas);
   title.add<Image>();
   title.add<Text>().text = "Garage";
@@ -148,6 +153,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "line 1: choose Canvas/Sky 2: the dropdown has no option 2 (it has 2)"},
         LineCase{"Type", "type Canvas/Name \"Ana Maria\"\nexpect text Canvas/Name \"Ana Maria\"\n", "",
                  {"name Ana Maria"}},
+        // Without an alpha the picker keeps its own (opaque white at first).
+        LineCase{"Color", "color Canvas/Paint 1 0 0\ncolor Canvas/Paint 0 0 1 0.5\ncolor Canvas/Paint 0.25 1 0\n", "",
+                 {"paint RGBA(1.000, 0.000, 0.000, 1.000)", "paint RGBA(0.000, 0.000, 1.000, 0.500)",
+                  "paint RGBA(0.250, 1.000, 0.000, 0.500)"}},
+        LineCase{"ColorInactive", "color Canvas/HiddenPaint 1 0 0\n",
+                 "line 1: color Canvas/HiddenPaint 1 0 0: the ColorPicker is inactive"},
+        LineCase{"ColorWrongKind", "color Canvas/Smoke 1 0 0\n",
+                 "line 1: color Canvas/Smoke 1 0 0: the object has no ColorPicker (it has Toggle)"},
         LineCase{"Step", "step Canvas/Sky next\n", "line 1: step Canvas/Sky next: this build has no saved selector yet"},
         LineCase{"AdsFill", "ads fail\nads fill\n", ""},
         LineCase{"AdsCloseNothingOpen", "ads close\n", "line 1: ads close: no ad or video is open"},
