@@ -12,14 +12,18 @@ namespace {
 constexpr int kBottomCentre = banner_position::kBottom + banner_position::kCentre;
 }
 
-Ref<Ads_manager> Ads_manager::Instance;
+Ref<Ads_manager>& Ads_manager::Instance(Runtime&) {
+  static Ref<Ads_manager> slot;
+  return slot;
+}
 
 void Ads_manager::on_wake() {
-  if (Instance && Instance.get() != this) {
+  Ref<Ads_manager>& first = Instance(rt());
+  if (first && first.get() != this) {
     rt().destroy(object());
     return;
   }
-  Instance = this;
+  first = this;
   rt().keep_across_loads(object());
 }
 

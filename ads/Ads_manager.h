@@ -5,20 +5,21 @@
 // banner ignores the no-ads flag. Later copies remove their whole object.
 #include "ads/ad_rules.h"
 #include "platform/core/component.h"
+#include "platform/ads/ad_service.h"
 #include "platform/core/ref.h"
 
 namespace platform {
-class BannerView;
 class FullScreenAd;
+class Runtime;
 struct AdError;
 }  // namespace platform
 
 class Ads_manager : public platform::Component {
  public:
-  static platform::Ref<Ads_manager> Instance;
+  static platform::Ref<Ads_manager>& Instance(platform::Runtime& rt);
 
   bool PrivacyDialog = false;
-  platform::Ref<platform::BannerView> bannerAdView;
+  platform::BannerRef bannerAdView;
 
   void showBanner();
   void hideBanner();

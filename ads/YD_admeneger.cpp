@@ -7,20 +7,24 @@
 
 using namespace platform;
 
-Ref<YD_admeneger> YD_admeneger::instance;
+Ref<YD_admeneger>& YD_admeneger::instance(Runtime&) {
+  static Ref<YD_admeneger> slot;
+  return slot;
+}
 
 void YD_admeneger::on_wake() {
-  if (instance && instance.get() != this) {
+  Ref<YD_admeneger>& first = instance(rt());
+  if (first && first.get() != this) {
     rt().destroy(*this);
     return;
   }
-  instance = this;
+  first = this;
 }
 
 void YD_admeneger::on_start() {
   rt().service<AdService>().interstitial().set_retry_after_failed_load(true);
   // Without an initialiser in the run (a map opened on its own) the service is not ready.
-  const AdInitializer* init = AdInitializer::instance.get();
+  const AdInitializer* init = AdInitializer::instance(rt()).get();
   if (init != nullptr && init->is_initialized)
     InitializeInterstitial();
   else

@@ -10,6 +10,7 @@
 
 namespace platform {
 class BannerComponent;
+class Runtime;
 class FullScreenAd;
 struct AdError;
 }  // namespace platform
@@ -17,7 +18,7 @@ struct AdError;
 class YD_admeneger : public platform::Component {
  public:
   static constexpr double kInitWait = 2.0;
-  static platform::Ref<YD_admeneger> instance;
+  static platform::Ref<YD_admeneger>& instance(platform::Runtime& rt);
 
   int adsnumber = 0;
   platform::Ref<platform::BannerComponent> baner;

@@ -4,7 +4,7 @@
 #include "platform/core/runtime.h"
 
 void adconector::LoadBanner() {
-  if (YD_admeneger* m = YD_admeneger::instance.get())
+  if (YD_admeneger* m = YD_admeneger::instance(rt()).get())
     m->LoadBanner();
   else
     rt().log().error("adconector: no YD_admeneger in the scene");

@@ -4,10 +4,10 @@
 // full-screen rule once the service is ready.
 #include "ads/ad_rules.h"
 #include "platform/core/component.h"
+#include "platform/ads/ad_service.h"
 #include "platform/core/ref.h"
 
 namespace platform {
-class BannerView;
 struct AdError;
 }  // namespace platform
 
@@ -17,7 +17,7 @@ class rewardedads;
 class adsmeneger : public platform::Component {
  public:
   int adsnumber = 0;
-  platform::Ref<platform::BannerView> bannerAdView;
+  platform::BannerRef bannerAdView;
   platform::Ref<interstitialad> interstital;
   platform::Ref<rewardedads> rewarded;
 

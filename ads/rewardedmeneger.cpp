@@ -2,13 +2,17 @@
 
 #include "platform/core/runtime.h"
 
-platform::Ref<rewardedmeneger> rewardedmeneger::Instance;
+platform::Ref<rewardedmeneger>& rewardedmeneger::Instance(platform::Runtime&) {
+  static platform::Ref<rewardedmeneger> slot;
+  return slot;
+}
 
 void rewardedmeneger::on_wake() {
-  if (Instance && Instance.get() != this) {
+  platform::Ref<rewardedmeneger>& first = Instance(rt());
+  if (first && first.get() != this) {
     rt().destroy(*this);
     return;
   }
-  Instance = this;
+  first = this;
   rt().keep_across_loads(object());
 }

@@ -4,9 +4,13 @@
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
 
+namespace platform {
+class Runtime;
+}
+
 class rewardedmeneger : public platform::Component {
  public:
-  static platform::Ref<rewardedmeneger> Instance;
+  static platform::Ref<rewardedmeneger>& Instance(platform::Runtime& rt);
 
   platform::Ref<platform::SceneObject> cars;
   bool isunlokcarbutton = false;

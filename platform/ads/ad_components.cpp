@@ -6,19 +6,23 @@ namespace platform {
 
 // ---- Initialiser ------------------------------------------------------------------------------
 
-Ref<AdInitializer> AdInitializer::instance;
+Ref<AdInitializer>& AdInitializer::instance(Runtime&) {
+  static Ref<AdInitializer> slot;
+  return slot;
+}
 
 void AdInitializer::on_wake() {
-  if (instance && instance.get() != this) {
+  Ref<AdInitializer>& first = instance(rt());
+  if (first && first.get() != this) {
     rt().destroy(*this);
     return;
   }
-  instance = this;
+  first = this;
   rt().keep_across_loads(object());
 }
 
 void AdInitializer::on_start() {
-  if (instance.get() != this) return;
+  if (instance(rt()).get() != this) return;
   AdService& ads = rt().service<AdService>();
   init_listener_ = ads.init_finished.add(*this, [this](bool ok, const AdError&) {
     if (ok) is_initialized = true;
@@ -135,6 +139,12 @@ void RewardedVideoButton::show_video() {
       stop_listening();
       v.load();
     });
+    // A video that never opened never closes: stop listening then too, or a later video that
+    // another control starts would pay this button's reward.
+    open_failed_listener_ = video.open_failed.add(*this, [this](FullScreenAd& v, const AdError&) {
+      stop_listening();
+      v.load();
+    });
   }
   video.show();
 }
@@ -143,7 +153,8 @@ void RewardedVideoButton::stop_listening() {
   FullScreenAd& video = rt().service<AdService>().rewarded_video();
   video.earned.remove(earned_listener_);
   video.closed.remove(closed_listener_);
-  earned_listener_ = closed_listener_ = 0;
+  video.open_failed.remove(open_failed_listener_);
+  earned_listener_ = closed_listener_ = open_failed_listener_ = 0;
 }
 
 void RewardedVideoButton::on_destroy() {

@@ -18,7 +18,8 @@ namespace platform {
 // itself (the component; its object stays).
 class AdInitializer : public Component {
  public:
-  static Ref<AdInitializer> instance;
+  // The run's initialiser, empty until one wakes.
+  static Ref<AdInitializer>& instance(Runtime& rt);
   // True once the initialisation has succeeded.
   bool is_initialized = false;
 
@@ -65,7 +66,7 @@ class BannerComponent : public Component {
   void show();
   void hide();
   void destroy_view();
-  const Ref<BannerView>& view() const { return view_; }
+  const BannerRef& view() const { return view_; }
   int position_code() const;
 
   std::string class_name() const override { return "BannerComponent"; }
@@ -82,12 +83,13 @@ class BannerComponent : public Component {
  private:
   Routine LoadLater();
 
-  Ref<BannerView> view_;
+  BannerRef view_;
 };
 
 // A button that plays a rewarded video: it asks for a video when it starts; a tap with a video
 // loaded listens to the video and shows it (without one it only logs); once the reward is
-// earned it raises on_reward; when the video closes it stops listening and asks for the next.
+// earned it raises on_reward; when the video closes, or fails to open, it stops listening and
+// asks for the next.
 class RewardedVideoButton : public Button {
  public:
   Event<> on_reward;
@@ -108,6 +110,7 @@ class RewardedVideoButton : public Button {
 
   ListenerId earned_listener_ = 0;
   ListenerId closed_listener_ = 0;
+  ListenerId open_failed_listener_ = 0;
 };
 
 }  // namespace platform

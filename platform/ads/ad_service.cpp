@@ -76,7 +76,7 @@ void BannerView::load() {
   if (loading_) return;
   loading_ = true;
   const bool fill = service_->fill_;
-  Ref<BannerView> self(this);
+  BannerRef self = service_->ref_to(this);
   service_->later(AdService::kLatencyFrames, [self, fill] {
     BannerView* v = self.get();
     if (v == nullptr) return;  // destroyed meanwhile: nothing is delivered
@@ -90,14 +90,8 @@ void BannerView::load() {
   });
 }
 
-void BannerView::destroy() {
-  if (!alive()) return;
-  // The memory goes at the end of the frame: a handler of this view may still be running.
-  invalidate();
-}
-
 void BannerView::tap() {
-  Ref<BannerView> self(this);
+  BannerRef self = service_->ref_to(this);
   if (!is_visible()) {
     service_->later(AdService::kLatencyFrames, [self] {
       if (BannerView* v = self.get()) v->open_failed.invoke(*v, kBannerHidden);
@@ -136,15 +130,21 @@ void AdService::initialize() {
   });
 }
 
-Ref<BannerView> AdService::create_banner(BannerSize size, int position) {
-  banners_.push_back(std::make_unique<BannerView>(*this, size, position));
-  return Ref<BannerView>(banners_.back().get());
+BannerRef AdService::create_banner(BannerSize size, int position) {
+  banners_.push_back(std::make_shared<BannerView>(*this, size, position));
+  return BannerRef(banners_.back());
+}
+
+BannerRef AdService::ref_to(BannerView* view) const {
+  for (const auto& b : banners_)
+    if (b.get() == view) return BannerRef(b);
+  return {};
 }
 
 std::vector<BannerView*> AdService::banners() const {
   std::vector<BannerView*> out;
   for (const auto& b : banners_)
-    if (b->alive()) out.push_back(b.get());
+    if (!b->destroyed()) out.push_back(b.get());
   return out;
 }
 
@@ -204,13 +204,14 @@ void AdService::end_frame() {
   show_screen(interstitial_screen_, "FullScreenAd", interstitial_.open_);
   show_screen(rewarded_screen_, "RewardedVideo", rewarded_.open_);
   for (auto& b : banners_) {
-    if (!b->alive()) {
+    if (b->destroyed()) {
       if (SceneObject* s = b->screen_.get()) rt().destroy(*s);
       continue;
     }
     show_screen(b->screen_, "Banner", b->is_visible());
   }
-  std::erase_if(banners_, [](const std::unique_ptr<BannerView>& b) { return !b->alive(); });
+  // The memory goes here, at the end of the frame: a handler of a view may have destroyed it.
+  std::erase_if(banners_, [](const std::shared_ptr<BannerView>& b) { return b->destroyed(); });
 }
 
 }  // namespace platform

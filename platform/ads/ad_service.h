@@ -87,9 +87,11 @@ inline constexpr int kMiddle = 16;
 inline constexpr int kBottom = 32;
 }  // namespace banner_position
 
-class BannerView : public Handled {
+class BannerView {
  public:
   BannerView(AdService& service, BannerSize size, int position) : service_(&service), size_(size), position_(position) {}
+  BannerView(const BannerView&) = delete;
+  BannerView& operator=(const BannerView&) = delete;
 
   Event<BannerView&> loaded;
   Event<BannerView&, const AdError&> load_failed;
@@ -105,8 +107,9 @@ class BannerView : public Handled {
   void load();
   void show() { hidden_ = false; }
   void hide() { hidden_ = true; }
-  // Gone at once: every Ref to the view reads empty from here.
-  void destroy();
+  // Gone at once: every BannerRef to the view reads empty from here.
+  void destroy() { destroyed_ = true; }
+  bool destroyed() const { return destroyed_; }
   bool is_loaded() const { return loaded_; }
   bool is_hidden() const { return hidden_; }
   bool is_visible() const { return loaded_ && !hidden_; }
@@ -123,7 +126,28 @@ class BannerView : public Handled {
   bool loaded_ = false;
   bool loading_ = false;
   bool hidden_ = false;
+  bool destroyed_ = false;
   Ref<SceneObject> screen_;
+};
+
+// A weak link to a banner view of the service: empty once the view is destroyed.
+class BannerRef {
+ public:
+  BannerRef() = default;
+  BannerView* get() const {
+    auto v = view_.lock();
+    return v && !v->destroyed() ? v.get() : nullptr;
+  }
+  BannerView* operator->() const { return get(); }
+  BannerView& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  void reset() { view_.reset(); }
+  friend bool operator==(const BannerRef& a, const BannerRef& b) { return a.get() == b.get(); }
+
+ private:
+  friend class AdService;
+  explicit BannerRef(std::weak_ptr<BannerView> v) : view_(std::move(v)) {}
+  std::weak_ptr<BannerView> view_;
 };
 
 class AdService : public Service {
@@ -155,7 +179,7 @@ class AdService : public Service {
   FullScreenAd& rewarded_video() { return rewarded_; }
 
   // A new view of the service's; it stays until destroyed, across scene loads.
-  Ref<BannerView> create_banner(BannerSize size, int position);
+  BannerRef create_banner(BannerSize size, int position);
   // The views that are not destroyed, oldest first.
   std::vector<BannerView*> banners() const;
 
@@ -178,6 +202,7 @@ class AdService : public Service {
  private:
   friend class FullScreenAd;
   friend class BannerView;
+  BannerRef ref_to(BannerView* view) const;
   void later(int frames, std::function<void()> fn);
   void pause_for_ad();
   // Time and sound come back once no ad is open any more.
@@ -197,7 +222,8 @@ class AdService : public Service {
   std::string next_open_error_;
   FullScreenAd interstitial_;
   FullScreenAd rewarded_;
-  std::vector<std::unique_ptr<BannerView>> banners_;
+  // Shared only so that BannerRef can see a view go; the service alone keeps them.
+  std::vector<std::shared_ptr<BannerView>> banners_;
   Ref<SceneObject> root_;
   Ref<SceneObject> interstitial_screen_;
   Ref<SceneObject> rewarded_screen_;

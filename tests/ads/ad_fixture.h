@@ -39,7 +39,7 @@ class AdFixture : public ::testing::Test {
   void boot_with_ad_loaded() {
     rt.open_scene_now(0);
     frames(2);
-    ASSERT_TRUE(AdInitializer::instance && AdInitializer::instance->is_initialized);
+    ASSERT_TRUE(AdInitializer::instance(rt) && AdInitializer::instance(rt)->is_initialized);
     ads.interstitial().load();
     frames(1);
     ASSERT_TRUE(ads.interstitial().is_loaded());

@@ -42,7 +42,7 @@ TEST_F(Banner, TheNoAdsFlagStopsTheComponentsLoadShowAndHide) {
 
   // Set again: the view already up stays, whatever is asked of the component.
   rt.prefs().set_int("dezads", 1);
-  const Ref<BannerView> up = b.view();
+  const BannerRef up = b.view();
   b.load();
   b.hide();
   b.show();
@@ -74,7 +74,7 @@ TEST_F(Banner, TheCodeManagersBannerFollowsTheFlag) {
   EXPECT_EQ(m.bannerAdView->position(), 34);
 
   // Twice: the first view goes, a second is made and loaded.
-  const Ref<BannerView> first = m.bannerAdView;
+  const BannerRef first = m.bannerAdView;
   m.ShowBanner();
   EXPECT_FALSE(first);
   frames(1);
@@ -84,7 +84,7 @@ TEST_F(Banner, TheCodeManagersBannerFollowsTheFlag) {
   // Under the flag the view stays on screen and the manager forgets it; a later banner, once
   // the flag is cleared, leaves that old view alone.
   rt.prefs().set_int("dezads", 1);
-  const Ref<BannerView> kept = m.bannerAdView;
+  const BannerRef kept = m.bannerAdView;
   m.ShowBanner();
   EXPECT_EQ(m.bannerAdView, kept);
   m.Destroybanner();

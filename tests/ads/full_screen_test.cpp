@@ -142,12 +142,12 @@ TEST_F(FullScreen, ASecondYdInTheSceneRemovesItsOwnComponentOnly) {
   EXPECT_EQ(rt.log().count("initialize interstitial"), 1u);
   ASSERT_NE(rt.find_path("Second"), nullptr);
   EXPECT_EQ(rt.find_path("Second")->get<YD_admeneger>(), nullptr);
-  EXPECT_EQ(YD_admeneger::instance.get(), rt.find_path("First")->get<YD_admeneger>());
+  EXPECT_EQ(YD_admeneger::instance(rt).get(), rt.find_path("First")->get<YD_admeneger>());
   // The next scene's copy takes over.
   build_two = [](Runtime& r) { r.create_object("Next").add<YD_admeneger>(); };
   rt.load_scene(2);
   frames(1);
-  EXPECT_EQ(YD_admeneger::instance.get(), rt.find_path("Next")->get<YD_admeneger>());
+  EXPECT_EQ(YD_admeneger::instance(rt).get(), rt.find_path("Next")->get<YD_admeneger>());
 }
 
 TEST_F(FullScreen, GameTimeStopsAndSoundIsMutedWhileTheAdIsOpen) {

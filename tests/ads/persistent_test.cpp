@@ -9,7 +9,7 @@ namespace {
 
 class Persistent : public AdFixture {
  protected:
-  Ads_manager& manager() { return *Ads_manager::Instance; }
+  Ads_manager& manager() { return *Ads_manager::Instance(rt); }
   void open_two_scenes_of(bool privacy_dialog) {
     build_one = [privacy_dialog](Runtime& r) {
       r.create_object("Ads_manager").add<Ads_manager>().PrivacyDialog = privacy_dialog;
@@ -92,11 +92,11 @@ TEST_F(Persistent, TheHolderKeepsItsFirstCopyAndTheEmptyComponentDoesNothing) {
   build_two = [](Runtime& r) { r.create_object("Later").add<rewardedmeneger>(); };
   rt.open_scene_now(1);
   frames(2);
-  rewardedmeneger* first = rewardedmeneger::Instance.get();
+  rewardedmeneger* first = rewardedmeneger::Instance(rt).get();
   ASSERT_NE(first, nullptr);
   rt.load_scene(2);
   frames(1);
-  EXPECT_EQ(rewardedmeneger::Instance.get(), first);
+  EXPECT_EQ(rewardedmeneger::Instance(rt).get(), first);
   ASSERT_NE(rt.find_path("Later"), nullptr);
   EXPECT_EQ(rt.find_path("Later")->get<rewardedmeneger>(), nullptr);
   EXPECT_NE(rt.find_path("Holder"), nullptr);

@@ -33,7 +33,7 @@ class AdComponentsTest : public ::testing::Test {
 
 TEST_F(AdComponentsTest, TheInitialiserStartsTheServiceOnceAndStaysForTheRun) {
   rt.open_scene_now(0);
-  AdInitializer* first = AdInitializer::instance.get();
+  AdInitializer* first = AdInitializer::instance(rt).get();
   ASSERT_NE(first, nullptr);
   EXPECT_FALSE(first->is_initialized);
   frames(1);  // starts
@@ -43,7 +43,7 @@ TEST_F(AdComponentsTest, TheInitialiserStartsTheServiceOnceAndStaysForTheRun) {
   EXPECT_TRUE(ads.is_initialized());
   rt.load_scene(1);
   frames(1);
-  EXPECT_EQ(AdInitializer::instance.get(), first);
+  EXPECT_EQ(AdInitializer::instance(rt).get(), first);
   SceneObject* second = rt.find_path("Second");
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->get<AdInitializer>(), nullptr);  // the copy removed its component
@@ -70,7 +70,7 @@ TEST_F(AdComponentsTest, BannerLoadsTwoSecondsAfterItStartsAndFollowsItsObject) 
   ASSERT_TRUE(banner.view());
 
   // Loading again replaces the view.
-  Ref<BannerView> old = banner.view();
+  BannerRef old = banner.view();
   banner.load();
   EXPECT_FALSE(old);
   EXPECT_EQ(ads.banners().size(), 1u);
@@ -78,7 +78,7 @@ TEST_F(AdComponentsTest, BannerLoadsTwoSecondsAfterItStartsAndFollowsItsObject) 
 
   // The rule stops load, show and hide, and the hide on disable; enabling shows the view anyway.
   banner.allowed = false;
-  Ref<BannerView> kept = banner.view();
+  BannerRef kept = banner.view();
   banner.load();
   EXPECT_EQ(banner.view(), kept);
   banner.hide();
@@ -111,7 +111,7 @@ TEST_F(AdComponentsTest, ABannerNotKeptTakesItsViewWithIt) {
   frames(int(BannerComponent::kLoadDelay / kDt) + 2);
   EXPECT_FALSE(banner.view());
   banner.load();
-  Ref<BannerView> v = banner.view();
+  BannerRef v = banner.view();
   rt.load_scene(1);
   frames(1);
   EXPECT_FALSE(v);
@@ -142,8 +142,23 @@ TEST_F(AdComponentsTest, RewardedVideoButtonRaisesItsRewardOnlyWhenEarned) {
   frames(2);
   EXPECT_EQ(rewards, 1);
 
-  // Destroyed while its video is open: the reward reaches nobody.
+  // A video that fails to open leaves the button deaf to the next one, which another control
+  // starts.
+  frames(1);
+  ads.fail_next_open("no screen");
   button.tap();
+  frames(2);
+  EXPECT_FALSE(button.listening());
+  ads.rewarded_video().show();
+  ads.close_open_ad(true);
+  frames(2);
+  EXPECT_EQ(rewards, 1);
+
+  // Destroyed while its video is open: the reward reaches nobody.
+  ads.rewarded_video().load();
+  frames(1);
+  button.tap();
+  ASSERT_TRUE(ads.rewarded_video().is_open());
   rt.destroy(button.object());
   frames(1);
   ads.close_open_ad(true);

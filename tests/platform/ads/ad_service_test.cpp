@@ -148,7 +148,7 @@ TEST_F(AdServiceTest, VideoEarnsBeforeItClosesAndOnlyOneAdIsOpenAtATime) {
 
 TEST_F(AdServiceTest, BannerViewsLiveUntilDestroyed) {
   ready();
-  Ref<BannerView> a = ads.create_banner(BannerSize::Standard, banner_position::kBottom + banner_position::kCentre);
+  BannerRef a = ads.create_banner(BannerSize::Standard, banner_position::kBottom + banner_position::kCentre);
   EXPECT_EQ(a->position(), 34);
   int loads = 0;
   a->loaded.add([&](BannerView&) { ++loads; });
@@ -164,7 +164,7 @@ TEST_F(AdServiceTest, BannerViewsLiveUntilDestroyed) {
   EXPECT_TRUE(on_screen("Ads/Banner"));
 
   // One destroyed while its load is on the way hears nothing and leaves the screen.
-  Ref<BannerView> b = ads.create_banner(BannerSize::Large, 9);
+  BannerRef b = ads.create_banner(BannerSize::Large, 9);
   b->loaded.add([&](BannerView&) { ++loads; });
   b->load();
   b->destroy();
@@ -180,7 +180,7 @@ TEST_F(AdServiceTest, BannerViewsLiveUntilDestroyed) {
 TEST_F(AdServiceTest, ABannerWithoutFillFailsAndTapsOpenAndClose) {
   ready();
   Trace bt;
-  Ref<BannerView> v = ads.create_banner(BannerSize::Standard, 34);
+  BannerRef v = ads.create_banner(BannerSize::Standard, 34);
   v->load_failed.add([&](BannerView&, const AdError& e) { bt.push_back("failed: " + e.text()); });
   v->opened.add([&](BannerView&) { bt.push_back("opened"); });
   v->open_failed.add([&](BannerView&, const AdError& e) { bt.push_back("open failed: " + e.text()); });
