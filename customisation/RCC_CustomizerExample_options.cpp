@@ -7,6 +7,7 @@
 #include "customisation/GameExhaust.h"
 #include "customisation/RCC_CustomizerExample.h"
 #include "customisation/spoilers.h"
+#include "driving/DriverScript.h"
 #include "driving/uihandle.h"
 #include "platform/core/object.h"
 #include "platform/core/runtime.h"
@@ -77,8 +78,11 @@ void RCC_CustomizerExample::Character_Sensitivity(Slider& slider) {
   rt().prefs().set_float(pref::tppsesnsiv, slider.value());
 }
 
+// The driver is shown at every later entry to the car only while the stored option is on.
 void RCC_CustomizerExample::Have_Driver(Toggle& toggle) {
   rt().prefs().set_int(pref::driver, off_as_one(toggle.is_on()));
+  if (SceneObject* car = player_car())
+    if (DriverScript* driver = car->get_in_children<DriverScript>()) driver->Set_state_driver(toggle.is_on());
 }
 
 // ---- Exhaust -----------------------------------------------------------------------------------

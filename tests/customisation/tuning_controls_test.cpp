@@ -190,8 +190,20 @@ const ControlCase kControls[] = {
      [](Controls& r) { return t(r.car().steering_sensitivity) + " " + pref_float(r, "steerSpeed"); }, "2 2"},
     {"WalkSensitivity", "ConfigurationMenu/Player/WalkSensitivity", slide(3),
      [](Controls& r) { return pref_float(r, "tppsesnsiv"); }, "3"},
-    {"DriverOffStoresOne", "ConfigurationMenu/Player/Driver", turn(false),
-     [](Controls& r) { return pref_int(r, "driver"); }, "1"},
+    {"DriverOffStoresOneAndHidesIt", "ConfigurationMenu/Player/Driver", turn(false),
+     [](Controls& r) {
+       return pref_int(r, "driver") + " " + t(r.car_object()->find_child("Driver")->find_child("Head")->active_self());
+     },
+     "1 off"},
+    {"DriverOnAgain", "ConfigurationMenu/Player/Driver",
+     [](SceneObject& o) {
+       o.get<Toggle>()->set_is_on(false);
+       o.get<Toggle>()->set_is_on(true);
+     },
+     [](Controls& r) {
+       return pref_int(r, "driver") + " " + t(r.car_object()->find_child("Driver")->find_child("Body")->active_self());
+     },
+     "0 on"},
     {"SmokeOff", "WheelsMenu/ExhaustPage/Smoke", turn(false),
      [](Controls& r) {
        return pref_int(r, "havesmokes") + " " + t(r.car_object()->get_in_children<GameExhaust>()->exaustobj->is_playing());
