@@ -1,6 +1,8 @@
 // The tuning panel's set-up, its timed routines, the tuning mode, the menus and CheckUIs.
 #include "customisation/RCC_CustomizerExample.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "common/names.h"
@@ -79,9 +81,11 @@ void RCC_CustomizerExample::on_wake() {
   if (SceneObject* meneger = rt().find_with_tag(tag::meneger)) scriptculori = meneger->get<FCP_ExampleScript>();
   if (SceneObject* meneger = rt().find_with_tag(tag::meneger)) Gmeneger = meneger->get<uihandle>();
   const PreferenceStore& prefs = rt().prefs();
-  if (prefs.has_key("ICAMfov"))
+  // A damaged stored value leaves the scene's field of view; the slider at start then stores
+  // one of its own range.
+  if (const float fov = prefs.get_float("ICAMfov", 0); prefs.has_key("ICAMfov") && std::isfinite(fov))
     if (uihandle* manager = Gmeneger.get())
-      if (ChaseCamera* camera = manager->RCC_Camera.get()) camera->hood_field_of_view = prefs.get_float("ICAMfov");
+      if (ChaseCamera* camera = manager->RCC_Camera.get()) camera->hood_field_of_view = fov;
 }
 
 void RCC_CustomizerExample::on_start() {

@@ -1,5 +1,7 @@
 // The tuning panel's player options. Most are stored for the next scene; the on/off ones as
 // ints that hold 1 when the option is off. Player car here is the driving-scene manager's.
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "common/names.h"
@@ -54,14 +56,15 @@ void RCC_CustomizerExample::SetCamfov(Slider& slider) {
   if (ChaseCamera* camera = chase_camera(Gmeneger)) camera->hood_field_of_view = slider.value();
 }
 
-// A stored 0 counts as unset, so a distance or height of exactly 0 cannot be kept.
+// A stored 0 counts as unset, so a distance or height of exactly 0 cannot be kept. A damaged
+// value (NaN, infinite) counts as unset too: the camera would be lost with it.
 void RCC_CustomizerExample::Setup_cam_start() {
   const PreferenceStore& prefs = rt().prefs();
   ChaseCamera* camera = chase_camera(Gmeneger);
   if (camera == nullptr) return;
   if (prefs.get_int("cam_autofocus", 0) == 1) camera->tps_auto_focus = false;
-  if (const float d = prefs.get_float("Cam_dist", 0); d != 0) camera->tps_distance = d;
-  if (const float h = prefs.get_float("Cam_height", 0); h != 0) camera->tps_height = h;
+  if (const float d = prefs.get_float("Cam_dist", 0); d != 0 && std::isfinite(d)) camera->tps_distance = d;
+  if (const float h = prefs.get_float("Cam_height", 0); h != 0 && std::isfinite(h)) camera->tps_height = h;
 }
 
 // ---- Driving and walking -----------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -75,6 +76,17 @@ const SetupCase kSetupCases[] = {
      [](Setup& r) { return text(r.camera().tps_distance) + " " + text(r.camera().tps_height); }, "6.28 2", "9 3.5"},
     {"CameraDistanceZeroCountsAsUnset", [](PreferenceStore& p) { p.set_float("Cam_dist", 0); },
      [](Setup& r) { return text(r.camera().tps_distance); }, "6.28", "6.28"},
+    {"DamagedCameraValuesCountAsUnset",
+     [](PreferenceStore& p) {
+       p.set_float("Cam_dist", std::numeric_limits<float>::quiet_NaN());
+       p.set_float("Cam_height", std::numeric_limits<float>::infinity());
+     },
+     [](Setup& r) { return text(r.camera().tps_distance) + " " + text(r.camera().tps_height); }, "6.28 2", "6.28 2"},
+    // The slider takes the damaged value as its least, and its handler stores that.
+    {"DamagedFieldOfViewGoesThroughTheSlider",
+     [](PreferenceStore& p) { p.set_float("ICAMfov", std::numeric_limits<float>::quiet_NaN()); },
+     [](Setup& r) { return text(r.camera().hood_field_of_view) + " " + text(r.prefs.get_float("ICAMfov")); }, "30 30",
+     "30 30"},
     {"AutoFocusOffOnlyAtOne", [](PreferenceStore& p) { p.set_int("cam_autofocus", 1); },
      [](Setup& r) { return text(r.camera().tps_auto_focus); }, "on", "off"},
     {"AutoFocusZeroLeavesTheScenes", [](PreferenceStore& p) { p.set_int("cam_autofocus", 0); },
