@@ -5,7 +5,7 @@ set -euo pipefail
 CARGAME_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev libbullet-dev libsodium-dev libcli11-dev libfmt-dev
+  libsqlite3-dev sqlite3 libbullet-dev libsodium-dev libcli11-dev libfmt-dev
 )
 
 install_missing_packages() {
