@@ -42,13 +42,15 @@ namespace {
 // Marks the file as ours: "CGPF" in the header's application id.
 constexpr std::int32_t kApplicationId = 0x43475046;
 constexpr int kSchemaVersion = 1;
+// Long enough for a reader's brief locks (another connection's WAL recovery), short enough
+// that a frame stuck behind a foreign writer is a hiccup, not a hang.
+constexpr int kBusyTimeoutMs = 250;
 
 constexpr const char* kCreateSchema =
     "CREATE TABLE prefs("
     "key TEXT PRIMARY KEY NOT NULL, "
     "type INTEGER NOT NULL CHECK (type IN (0, 1, 2)), "
     "value) WITHOUT ROWID";
-constexpr const char* kSelectAll = "SELECT key, type, value FROM prefs";
 constexpr const char* kUpsert =
     "INSERT INTO prefs(key, type, value) VALUES (?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
@@ -135,22 +137,51 @@ std::uint32_t read_be32(const unsigned char* p) {
          std::uint32_t{p[3]};
 }
 
+// What reading a file found. Only Damaged moves a file aside: a file we merely cannot open,
+// lock or read in place may be perfectly good.
+struct ReadResult {
+  enum class Status { Ok, Damaged, Unreadable };
+  Status status = Status::Ok;
+  std::string reason;
+  sqlite::Db db;  // the open connection, when the file was read in place
+  std::vector<std::pair<std::string, PrefValue>> values;  // every value that could be read
+  std::vector<std::string> skipped;  // keys of rows that are not ours
+};
+
+ReadResult failed(ReadResult::Status status, std::string reason) {
+  ReadResult r;
+  r.status = status;
+  r.reason = std::move(reason);
+  return r;
+}
+
+// A SQLite failure: corruption is damage; a lock, a permission or an I/O error is not.
+bool is_damage(sqlite3* db) {
+  const int rc = sqlite3_errcode(db) & 0xff;
+  return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+}
+
+ReadResult sqlite_failure(sqlite3* db) {
+  return failed(db != nullptr && is_damage(db) ? ReadResult::Status::Damaged : ReadResult::Status::Unreadable,
+                error_of(db));
+}
+
 // Looks at the header bytes before SQLite touches the file: opening someone else's database
 // could replay its journal or checkpoint its WAL and change the bytes we mean to keep.
-// Empty when the header is ours or the file is empty; otherwise why it is not.
-std::optional<std::string> check_header(const fs::path& file) {
+// Nothing when the header is ours or the file is empty.
+std::optional<ReadResult> check_header(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return "cannot be opened";
+  if (!in) return failed(ReadResult::Status::Unreadable, fmt::format("cannot be opened: {}", std::strerror(errno)));
   std::array<unsigned char, 100> header{};
   in.read(reinterpret_cast<char*>(header.data()), static_cast<std::streamsize>(header.size()));
   std::streamsize got = in.gcount();
+  if (in.bad()) return failed(ReadResult::Status::Unreadable, "cannot be read");
   if (got == 0 && in.eof()) return std::nullopt;  // an empty file is an empty database
   static constexpr char kMagic[] = "SQLite format 3";  // with its terminating zero
-  if (got < static_cast<std::streamsize>(header.size()) ||
-      std::memcmp(header.data(), kMagic, sizeof kMagic) != 0)
-    return "not a SQLite database";
+  if (got < static_cast<std::streamsize>(header.size()) || std::memcmp(header.data(), kMagic, sizeof kMagic) != 0)
+    return failed(ReadResult::Status::Damaged, "not a SQLite database");
   if (read_be32(&header[68]) != static_cast<std::uint32_t>(kApplicationId))
-    return "a database of another program";
+    return failed(ReadResult::Status::Damaged, "a database of another program");
   return std::nullopt;
 }
 
@@ -186,78 +217,163 @@ std::optional<PrefValue> decode_value(sqlite3_stmt* row) {
   }
 }
 
-struct Loaded {
-  enum class Status { Ok, Busy, Unreadable };
-  Status status = Status::Ok;
-  std::string reason;
-  sqlite::Db db;
-  std::vector<std::pair<std::string, PrefValue>> values;
-};
-
-Loaded unreadable(std::string reason) {
-  Loaded l;
-  l.status = Loaded::Status::Unreadable;
-  l.reason = std::move(reason);
-  return l;
+std::string column_text(sqlite3_stmt* row, int col) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, col));
+  return std::string(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, col)));
 }
 
-// A SQLite failure while reading: a lock held by someone else is not damage.
-Loaded read_failure(sqlite3* db) {
-  const int rc = sqlite3_errcode(db) & 0xff;
-  Loaded l = unreadable(error_of(db));
-  if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) l.status = Loaded::Status::Busy;
-  return l;
-}
+constexpr const char* kSelectForward = "SELECT key, type, value FROM prefs ORDER BY key";
+constexpr const char* kSelectBackward = "SELECT key, type, value FROM prefs WHERE ?1 IS NULL OR key > ?1 ORDER BY key DESC";
 
-Loaded load_existing(const fs::path& file) {
-  if (auto why = check_header(file)) return unreadable(*why);
-
-  sqlite::Db db = open_db(file, SQLITE_OPEN_READWRITE);
-  if (!db || sqlite3_errcode(db.get()) != SQLITE_OK) return read_failure(db.get());
-  // Until the file is known to be good, closing must leave its WAL as it is.
-  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-
-  const auto app_id = pragma_int(db.get(), "PRAGMA application_id");
-  if (!app_id) return read_failure(db.get());
-  const auto version = pragma_int(db.get(), "PRAGMA user_version");
-  if (!version) return read_failure(db.get());
-  if (*app_id == 0 && *version == 0) {
-    // Nothing in it yet (created, never written): make it ours below.
-    const auto tables = pragma_int(db.get(), "SELECT count(*) FROM sqlite_schema");
-    if (!tables) return read_failure(db.get());
-    if (*tables == 0) {
-      Loaded l;
-      l.db = std::move(db);
-      return l;
+// Reads the rows in key order. A row that is not ours is skipped; at a page that cannot be
+// read the scan goes on from the other end, so one bad page costs only its own rows.
+void read_rows(sqlite3* db, ReadResult& r) {
+  auto damaged = [&r](std::string why) {
+    if (r.status == ReadResult::Status::Ok) {
+      r.status = ReadResult::Status::Damaged;
+      r.reason = std::move(why);
+    }
+  };
+  std::optional<std::string> last;
+  bool reached_end = false;
+  for (const char* sql : {kSelectForward, kSelectBackward}) {
+    if (reached_end) break;
+    sqlite::Statement rows = prepare(db, sql);
+    if (!rows) {
+      if (r.status == ReadResult::Status::Ok && !is_damage(db) && (sqlite3_errcode(db) & 0xff) != SQLITE_ERROR) {
+        r.status = ReadResult::Status::Unreadable;
+        r.reason = error_of(db);
+        return;
+      }
+      damaged(fmt::format("unexpected schema ({})", error_of(db)));
+      return;
+    }
+    if (sql == kSelectBackward && last) sqlite3_bind_text64(rows.get(), 1, last->data(), last->size(), SQLITE_STATIC, SQLITE_UTF8);
+    int rc;
+    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+      if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT) {
+        damaged("an unreadable row");
+        continue;
+      }
+      std::string key = column_text(rows.get(), 0);
+      if (sql == kSelectForward) last = key;
+      std::optional<PrefValue> value = decode_value(rows.get());
+      if (!value) {
+        damaged("an unreadable row");
+        r.skipped.push_back(std::move(key));
+        continue;
+      }
+      r.values.emplace_back(std::move(key), std::move(*value));
+    }
+    if (rc == SQLITE_DONE) {
+      reached_end = true;
+    } else if (is_damage(db)) {
+      damaged(fmt::format("damaged ({})", error_of(db)));
+    } else if (r.status == ReadResult::Status::Ok) {
+      r.status = ReadResult::Status::Unreadable;
+      r.reason = error_of(db);
+      return;
+    } else {
+      return;
     }
   }
-  if (*app_id != kApplicationId) return unreadable("a database of another program");
-  if (*version != kSchemaVersion)
-    return unreadable(fmt::format("schema version {}, expected {}", *version, kSchemaVersion));
+}
 
-  const auto check = pragma_text(db.get(), "PRAGMA quick_check");
-  if (!check) return read_failure(db.get());
-  if (*check != "ok") return unreadable(fmt::format("damaged ({})", *check));
+// The first finding of a check, for a log line.
+std::string first_finding(std::string text) {
+  constexpr std::string_view kHeading = "*** in database main ***\n";
+  if (text.starts_with(kHeading)) text.erase(0, kHeading.size());
+  return text.substr(0, text.find('\n'));
+}
 
-  Loaded l;
-  sqlite::Statement rows = prepare(db.get(), kSelectAll);
-  if (!rows) return unreadable(fmt::format("unexpected schema ({})", error_of(db.get())));
-  int rc;
-  while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
-    if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT) return unreadable("an unreadable row");
-    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), 0));
-    const int key_size = sqlite3_column_bytes(rows.get(), 0);
-    std::optional<PrefValue> value = decode_value(rows.get());
-    if (!value) return unreadable("an unreadable row");
-    l.values.emplace_back(std::string(key != nullptr ? key : "", static_cast<std::size_t>(key_size)),
-                          std::move(*value));
+// Reads every value of the file through a connection opened with `flags`. With Ok the
+// connection comes back, ready for use.
+ReadResult read_store(const fs::path& file, int flags) {
+  if (auto bad = check_header(file)) return std::move(*bad);
+
+  sqlite::Db db = open_db(file, flags);
+  if (!db || sqlite3_errcode(db.get()) != SQLITE_OK) return sqlite_failure(db.get());
+  // Until the file is known to be good, closing must leave its WAL as it is.
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+
+  const auto app_id = pragma_int(db.get(), "PRAGMA application_id");
+  if (!app_id) return sqlite_failure(db.get());
+  const auto version = pragma_int(db.get(), "PRAGMA user_version");
+  if (!version) return sqlite_failure(db.get());
+  if (*app_id == 0 && *version == 0) {
+    // Nothing in it yet (created, never written): made ours when it is opened for writing.
+    const auto tables = pragma_int(db.get(), "SELECT count(*) FROM sqlite_schema");
+    if (!tables) return sqlite_failure(db.get());
+    if (*tables == 0) {
+      ReadResult r;
+      r.db = std::move(db);
+      return r;
+    }
   }
-  if (rc != SQLITE_DONE) return read_failure(db.get());
-  rows.reset();
+  if (*app_id != kApplicationId) return failed(ReadResult::Status::Damaged, "a database of another program");
+  if (*version != kSchemaVersion)
+    return failed(ReadResult::Status::Damaged, fmt::format("schema version {}, expected {}", *version, kSchemaVersion));
 
+  ReadResult r;
+  const auto check = pragma_text(db.get(), "PRAGMA quick_check");
+  if (!check) {
+    if (!is_damage(db.get())) return sqlite_failure(db.get());
+    r.status = ReadResult::Status::Damaged;
+    r.reason = fmt::format("damaged ({})", error_of(db.get()));
+  } else if (*check != "ok") {
+    r.status = ReadResult::Status::Damaged;
+    r.reason = fmt::format("damaged ({})", first_finding(*check));
+  }
+  read_rows(db.get(), r);
+  if (r.status != ReadResult::Status::Ok) return r;
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-  l.db = std::move(db);
-  return l;
+  r.db = std::move(db);
+  return r;
+}
+
+// A private folder, removed with everything in it.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::error_code ec;
+    std::string tmpl = (fs::temp_directory_path(ec) / "cargame-prefs-XXXXXX").string();
+    if (!ec && ::mkdtemp(tmpl.data()) != nullptr) path_ = tmpl;
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+fs::path with_suffix(const fs::path& file, std::string_view suffix) {
+  fs::path p = file;
+  p += std::string(suffix);
+  return p;
+}
+
+// Reads a copy of the file and of its WAL, for a file that cannot be read in place (a
+// read-only folder, a -shm we may not open, a -wal that is a symlink, which is not followed).
+// The copy's WAL is replayed into the copy, so committed values that were not checkpointed
+// yet are found too.
+ReadResult read_copy(const fs::path& file) {
+  ScratchDir scratch;
+  if (scratch.path().empty()) return failed(ReadResult::Status::Unreadable, "no folder for a copy");
+  const fs::path copy = scratch.path() / "prefs.db";
+  std::error_code ec;
+  fs::copy_file(file, copy, ec);
+  if (ec) return failed(ReadResult::Status::Unreadable, ec.message());
+  const fs::path wal = with_suffix(file, "-wal");
+  if (fs::symlink_status(wal, ec).type() == fs::file_type::regular) fs::copy_file(wal, with_suffix(copy, "-wal"), ec);
+  ReadResult r = read_store(copy, SQLITE_OPEN_READWRITE);
+  r.db.reset();
+  return r;
 }
 
 // Writes the schema in the default rollback journal, before WAL is switched on, so that our
@@ -275,12 +391,6 @@ std::optional<std::string> create_schema(sqlite3* db) {
 // ---- Moving a bad file aside --------------------------------------------------------------
 
 constexpr std::array<const char*, 3> kCompanions = {"-wal", "-shm", "-journal"};
-
-fs::path with_suffix(const fs::path& file, std::string_view suffix) {
-  fs::path p = file;
-  p += std::string(suffix);
-  return p;
-}
 
 bool taken(const fs::path& p) {
   std::error_code ec;
@@ -327,6 +437,8 @@ MoveResult move_aside(const fs::path& file) {
   return {std::nullopt, "no free name"};
 }
 
+std::string values_text(std::size_t n) { return n == 1 ? "1 value" : fmt::format("{} values", n); }
+
 }  // namespace
 
 // ---- Opening ------------------------------------------------------------------------------
@@ -335,65 +447,136 @@ SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, Log& log) : file_(st
 
 SqlitePreferenceStore::~SqlitePreferenceStore() = default;
 
-std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const fs::path& file, Log& log) {
+void SqlitePreferenceStore::take(std::vector<std::pair<std::string, PrefValue>>& values, bool as_changes) {
+  for (auto& [key, value] : values) {
+    if (as_changes) changed_.insert(key);
+    load_value(std::move(key), std::move(value));
+  }
+  values.clear();
+}
+
+bool SqlitePreferenceStore::start_writing(sqlite::Db db, std::string& error) {
+  sqlite3* raw = db.get();
+  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  if (sqlite3_db_readonly(raw, "main") == 1) {
+    error = "the file is read-only";
+    return false;
+  }
+  if (pragma_int(raw, "PRAGMA user_version").value_or(-1) == 0) {
+    if (auto e = create_schema(raw)) {
+      error = *e;
+      return false;
+    }
+  }
+  // WAL only when the file system grants it; NORMAL is durable enough only under WAL.
+  const auto mode = pragma_text(raw, "PRAGMA journal_mode=WAL");
+  if (!mode || (*mode == "wal" && !exec(raw, "PRAGMA synchronous=NORMAL"))) {
+    error = error_of(raw);
+    return false;
+  }
+  upsert_ = prepare(raw, kUpsert, SQLITE_PREPARE_PERSISTENT);
+  erase_ = prepare(raw, kErase, SQLITE_PREPARE_PERSISTENT);
+  if (!upsert_ || !erase_) {
+    error = error_of(raw);
+    upsert_.reset();
+    erase_.reset();
+    return false;
+  }
+  db_ = std::move(db);
+  return true;
+}
+
+namespace {
+
+fs::path absolute_path(const fs::path& file) {
   std::error_code ec;
   // Absolute, so SQLite never takes the name for a URI or ":memory:".
   fs::path path = fs::absolute(file, ec);
-  if (ec) path = file;
+  return ec ? file : path;
+}
+
+void warn_skipped(Log& log, const std::string& name, const ReadResult& r) {
+  for (const std::string& key : r.skipped)
+    log.warning(fmt::format("Preference store {}: the value of \"{}\" is not one of ours; skipped it", name, key));
+}
+
+}  // namespace
+
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const fs::path& file, Log& log) {
+  const fs::path path = absolute_path(file);
   std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(path, log));
   const std::string name = path.string();
-  auto memory_only = [&](std::string_view why) {
-    store->upsert_.reset();
-    store->erase_.reset();
-    log.error(fmt::format("Preference store {} could not be opened ({}); changes are kept in memory only",
-                          name, why));
+  // The one line that says the store cannot be written; its flushes then fail quietly.
+  auto in_memory = [&](std::string_view why) {
+    store->failure_reported_ = true;
+    if (store->all().empty())
+      log.error(fmt::format("Preference store {} could not be opened ({}); changes are kept in memory only", name, why));
+    else
+      log.error(fmt::format("Preference store {} cannot be written ({}); playing from its {}, changes are kept in "
+                            "memory only",
+                            name, why, values_text(store->all().size())));
     return std::move(store);
   };
 
-  if (fs::path dir = path.parent_path(); !dir.empty()) {
-    fs::create_directories(dir, ec);
-    if (ec) return memory_only(ec.message());
-  }
+  std::error_code ec;
+  if (fs::path dir = path.parent_path(); !dir.empty()) fs::create_directories(dir, ec);
 
   sqlite::Db db;
   if (taken(path)) {
-    Loaded loaded = load_existing(path);
-    switch (loaded.status) {
-      case Loaded::Status::Ok:
-        db = std::move(loaded.db);
-        for (auto& [key, value] : loaded.values) store->load_value(std::move(key), std::move(value));
-        break;
-      case Loaded::Status::Busy:
-        // In use by another program: leave it exactly as it is.
-        return memory_only(loaded.reason);
-      case Loaded::Status::Unreadable: {
-        MoveResult moved = move_aside(path);
-        if (!moved.kept)
-          return memory_only(fmt::format("{}; could not move it aside: {}", loaded.reason, moved.error));
-        log.error(fmt::format("Preference store {} could not be read; kept it as {} and started empty ({})",
-                              name, moved.kept->string(), loaded.reason));
-        break;
+    ReadResult r = read_store(path, SQLITE_OPEN_READWRITE);
+    if (r.status == ReadResult::Status::Unreadable) {
+      // Maybe good, but not ours to change: read a copy and leave the file as it is.
+      const std::string why = r.reason;
+      r = read_copy(path);
+      warn_skipped(log, name, r);
+      store->take(r.values, false);
+      return in_memory(why);
+    }
+    warn_skipped(log, name, r);
+    if (r.status == ReadResult::Status::Ok) {
+      db = std::move(r.db);
+      store->take(r.values, false);
+    } else {
+      r.db.reset();
+      MoveResult moved = move_aside(path);
+      if (!moved.kept) {
+        store->take(r.values, false);
+        return in_memory(fmt::format("{}; could not move it aside: {}", r.reason, moved.error));
       }
+      log.error(fmt::format("Preference store {} could not be read ({}); kept it as {} and started a new store with the "
+                            "{} that could still be read",
+                            name, r.reason, moved.kept->string(), values_text(r.values.size())));
+      // Written to the new file at the first flush, below.
+      store->take(r.values, true);
     }
   }
 
   if (!db) {
     db = open_db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    if (!db || sqlite3_errcode(db.get()) != SQLITE_OK) return memory_only(error_of(db.get()));
+    if (!db || sqlite3_errcode(db.get()) != SQLITE_OK) return in_memory(ec ? ec.message() : error_of(db.get()));
   }
-  if (pragma_int(db.get(), "PRAGMA user_version").value_or(-1) == 0) {
-    if (auto error = create_schema(db.get())) return memory_only(*error);
-  }
+  std::string error;
+  if (!store->start_writing(std::move(db), error)) return in_memory(error);
+  if (store->dirty()) store->flush();
+  return store;
+}
 
-  // WAL only when the file system grants it; NORMAL is durable enough only under WAL.
-  const auto mode = pragma_text(db.get(), "PRAGMA journal_mode=WAL");
-  if (!mode) return memory_only(error_of(db.get()));
-  if (*mode == "wal" && !exec(db.get(), "PRAGMA synchronous=NORMAL")) return memory_only(error_of(db.get()));
-
-  store->upsert_ = prepare(db.get(), kUpsert, SQLITE_PREPARE_PERSISTENT);
-  store->erase_ = prepare(db.get(), kErase, SQLITE_PREPARE_PERSISTENT);
-  if (!store->upsert_ || !store->erase_) return memory_only(error_of(db.get()));
-  store->db_ = std::move(db);
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open_read_only(const fs::path& file, Log& log) {
+  const fs::path path = absolute_path(file);
+  std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(path, log));
+  store->failure_reported_ = true;
+  if (!taken(path)) return store;
+  const std::string name = path.string();
+  ReadResult r = read_store(path, SQLITE_OPEN_READONLY);
+  if (r.status == ReadResult::Status::Unreadable) r = read_copy(path);
+  r.db.reset();
+  warn_skipped(log, name, r);
+  if (r.status == ReadResult::Status::Damaged)
+    log.warning(fmt::format("Preference store {} is damaged ({}); showing the {} that could still be read", name,
+                            r.reason, values_text(r.values.size())));
+  else if (r.status == ReadResult::Status::Unreadable)
+    log.error(fmt::format("Preference store {} could not be read ({})", name, r.reason));
+  store->take(r.values, false);
   return store;
 }
 
@@ -439,12 +622,7 @@ std::optional<std::string> SqlitePreferenceStore::write_changes() {
 
 bool SqlitePreferenceStore::flush() {
   if (changed_.empty()) return true;
-  if (!db_) {
-    if (!failure_reported_)
-      log_->error(fmt::format("Preference store {} is not open; changes are kept in memory only", file_.string()));
-    failure_reported_ = true;
-    return false;
-  }
+  if (!db_) return false;  // said once when it was opened
   if (auto error = write_changes()) {
     if (!failure_reported_)
       log_->error(fmt::format("Preference store {} could not be saved ({}); the changes are kept for the next try",

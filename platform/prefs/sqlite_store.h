@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/prefs/preference_store.h"
 
@@ -31,10 +33,18 @@ using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
 class SqlitePreferenceStore final : public PreferenceStore {
  public:
-  // Never fails. A file that is damaged or not ours is kept beside it as <file>.damaged-N and
-  // the store starts empty; when no file can be written at all the store works in memory only.
-  // `log` must outlive the store.
+  // The game's store. Never fails. A file that is damaged or not ours is kept beside it as
+  // <file>.damaged-N and a new store starts with every value that could still be read from it.
+  // A good file that cannot be written (a read-only folder, a lock or a companion file of
+  // someone else) is never moved: the store plays from its values and keeps changes in memory,
+  // and says so once. `log` must outlive the store.
   static std::unique_ptr<SqlitePreferenceStore> open(const std::filesystem::path& file, Log& log);
+  // For looking only: never creates, renames or changes a file (SQLite's own -wal and -shm
+  // may appear); a damaged file shows the values that can still be read. Never writable.
+  static std::unique_ptr<SqlitePreferenceStore> open_read_only(const std::filesystem::path& file, Log& log);
+
+  // False when changes can only be kept in memory.
+  bool writable() const { return db_ != nullptr; }
 
   ~SqlitePreferenceStore() override;
   SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
@@ -47,6 +57,9 @@ class SqlitePreferenceStore final : public PreferenceStore {
 
  private:
   SqlitePreferenceStore(std::filesystem::path file, Log& log);
+  // Takes `values` as the store's own, or as changes still to be written (salvaged values).
+  void take(std::vector<std::pair<std::string, PrefValue>>& values, bool as_changes);
+  bool start_writing(sqlite::Db db, std::string& error);
 
   // Empty on success, else SQLite's error.
   std::optional<std::string> write_changes();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -408,7 +409,7 @@ void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 
 class DamagedFile : public SqliteStoreTest, public ::testing::WithParamInterface<DamagedCase> {};
 
-TEST_P(DamagedFile, IsKeptAsideAndTheStoreStartsEmpty) {
+TEST_P(DamagedFile, IsKeptAsideAndANewStoreStarts) {
   const DamagedCase& c = GetParam();
   c.make(file_);
   std::vector<std::pair<std::string, std::string>> originals;  // suffix, bytes
@@ -421,9 +422,9 @@ TEST_P(DamagedFile, IsKeptAsideAndTheStoreStartsEmpty) {
     auto store = open();
     EXPECT_TRUE(store->all().empty());
     ASSERT_EQ(errors(), 1u);
-    EXPECT_EQ(log_.lines()[0].text,
-              fmt::format("Preference store {} could not be read; kept it as {} and started empty ({})",
-                          file_.string(), kept.string(), c.reason));
+    EXPECT_TRUE(log_.contains(fmt::format("Preference store {} could not be read ({}); kept it as {} and started a new "
+                                          "store with the 0 values that could still be read",
+                                          file_.string(), c.reason, kept.string())));
     store->set_int("fresh", 1);
     EXPECT_TRUE(store->flush());
   }
@@ -491,7 +492,7 @@ TEST_F(SqliteStoreTest, DamagedFileTakesTheFirstFreeName) {
   write_bytes(file_, "second");
   auto store = open();
   const fs::path kept = plus(file_, ".damaged-3");
-  EXPECT_TRUE(log_.contains(fmt::format("kept it as {} and started empty", kept.string())));
+  EXPECT_TRUE(log_.contains(fmt::format("kept it as {} and started a new store", kept.string())));
   EXPECT_EQ(read_bytes(kept), "second");
   EXPECT_EQ(read_bytes(plus(file_, ".damaged-1")), "first");
   EXPECT_EQ(read_bytes(plus(file_, ".damaged-2-wal")), "a companion of an earlier one");
@@ -508,15 +509,13 @@ TEST_F(SqliteStoreTest, UnwritableLocationFallsBackToMemory) {
   ASSERT_EQ(errors(), 1u);
   EXPECT_TRUE(log_.contains(fmt::format("Preference store {} could not be opened (", file_.string())));
 
+  EXPECT_FALSE(store->writable());
   EXPECT_TRUE(store->set_int("a", 1));
   EXPECT_EQ(store->get_int("a"), 1);
   EXPECT_FALSE(store->flush());
   EXPECT_FALSE(store->flush());
   EXPECT_FALSE(store->flush());
-  EXPECT_EQ(log_.count(fmt::format("Preference store {} is not open; changes are kept in memory only",
-                                   file_.string())),
-            1u);
-  EXPECT_EQ(errors(), 2u);
+  EXPECT_EQ(errors(), 1u);  // said once
 }
 
 TEST_F(SqliteStoreTest, StoreInUseByAnotherProgramIsLeftAlone) {
@@ -530,8 +529,12 @@ TEST_F(SqliteStoreTest, StoreInUseByAnotherProgramIsLeftAlone) {
     OtherConnection other(file_);
     other.exec("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE");
     auto store = open();
-    EXPECT_TRUE(log_.contains(fmt::format("Preference store {} could not be opened (", file_.string())));
+    EXPECT_TRUE(log_.contains(fmt::format("Preference store {} cannot be written (database is locked); playing from "
+                                          "its 1 value, changes are kept in memory only",
+                                          file_.string())))
+        << log_.lines()[0].text;
     EXPECT_FALSE(fs::exists(plus(file_, ".damaged-1")));
+    EXPECT_EQ(store->get_int("a"), 1);
     store->set_int("b", 2);
     EXPECT_FALSE(store->flush());
     other.exec("ROLLBACK");
@@ -540,6 +543,237 @@ TEST_F(SqliteStoreTest, StoreInUseByAnotherProgramIsLeftAlone) {
   log_.clear();
   EXPECT_EQ(open()->get_int("a"), 1);
   EXPECT_EQ(errors(), 0u);
+}
+
+// ---- Salvage: every value that can be kept is kept ----------------------------------------
+
+constexpr int kSalvageKeys = 400;
+
+std::string salvage_key(int i) { return fmt::format("key{:04}", i); }
+
+// Runs `body` as a user who owns none of the files (nobody), so that permissions bite even
+// when the tests run as root; without root, as ourselves. Returns what `body` returned.
+std::string as_other_user(const std::function<std::string()>& body) {
+  if (::geteuid() != 0) return body();
+  int fds[2];
+  if (::pipe(fds) != 0) return "no pipe";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    std::string out = "cannot become nobody";
+    if (::setgid(65534) == 0 && ::setuid(65534) == 0) out = body();
+    const ssize_t written = ::write(fds[1], out.data(), out.size());
+    ::_exit(written == static_cast<ssize_t>(out.size()) ? 0 : 1);
+  }
+  ::close(fds[1]);
+  std::string out;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return out;
+}
+
+struct SalvageCase {
+  const char* name;
+  // Damages a good store of kSalvageKeys values, "key0000" = 0 and so on.
+  std::function<void(const fs::path& dir, const fs::path& file)> damage;
+  bool other_user;        // opened by a user who may not write the folder or its files
+  int min_kept, max_kept;  // how many values the opened store holds
+  bool moved_aside;       // real damage only
+  bool writable;
+  const char* log;        // a part of the error line
+};
+
+void PrintTo(const SalvageCase& c, std::ostream* os) { *os << c.name; }
+
+class Salvage : public SqliteStoreTest, public ::testing::WithParamInterface<SalvageCase> {
+ protected:
+  void fill(bool leave_wal) {
+    auto store = open();
+    for (int i = 0; i < kSalvageKeys; ++i) store->set_int(salvage_key(i), i);
+    ASSERT_TRUE(store->flush());
+    if (!leave_wal) return;
+    // A game killed now: its last frames still in the WAL, which the -shm indexes.
+    const fs::path crashed = dir_.path() / "crashed";
+    fs::create_directories(crashed);
+    for (const char* suffix : {"", "-wal", "-shm"})
+      fs::copy_file(plus(file_, suffix), plus(crashed / "prefs.db", suffix));
+    store.reset();
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(plus(file_, suffix));
+    for (const char* suffix : {"", "-wal", "-shm"})
+      fs::copy_file(plus(crashed / "prefs.db", suffix), plus(file_, suffix));
+    fs::remove_all(crashed);
+  }
+};
+
+TEST_P(Salvage, KeepsEveryValueThatCanBeRead) {
+  const SalvageCase& c = GetParam();
+  fill(std::string(c.name) == "ForeignShm");
+  c.damage(dir_.path(), file_);
+  const std::string bytes = read_bytes(file_);
+
+  auto look = [&] {
+    Log log;
+    auto store = SqlitePreferenceStore::open(file_, log);
+    int kept = 0, wrong = 0;
+    for (int i = 0; i < kSalvageKeys; ++i) {
+      if (!store->has_key(salvage_key(i))) continue;
+      ++kept;
+      wrong += store->get_int(salvage_key(i), -1) != i ? 1 : 0;
+    }
+    std::string errors;
+    for (const LogLine& l : log.lines())
+      if (l.level == LogLevel::Error) errors += l.text + "\n";
+    store->set_int("after", 1);
+    const bool flushed = store->flush();
+    return fmt::format("{} {} {} {} {}\n{}", kept, wrong, store->writable() ? 1 : 0, flushed ? 1 : 0,
+                       store->all().size(), errors);
+  };
+  const std::string seen = c.other_user ? as_other_user(look) : look();
+  int kept = -1, wrong = -1, writable = -1, flushed = -1;
+  std::size_t size = 0;
+  std::istringstream in(seen);
+  in >> kept >> wrong >> writable >> flushed >> size;
+  SCOPED_TRACE(seen);
+  EXPECT_GE(kept, c.min_kept);
+  EXPECT_LE(kept, c.max_kept);
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(writable == 1, c.writable);
+  EXPECT_EQ(flushed == 1, c.writable);
+  EXPECT_NE(seen.find(c.log), std::string::npos);
+  EXPECT_EQ(fs::exists(plus(file_, ".damaged-1")), c.moved_aside);
+  if (!c.moved_aside) {
+    EXPECT_EQ(read_bytes(file_), bytes);
+    return;
+  }
+  // A cut page may still give a row that reads well, under a key of garbage.
+  EXPECT_NE(seen.find(fmt::format("started a new store with the {} values that could still be read", size - 1)),
+            std::string::npos);
+  // The salvaged values were written to the new file.
+  log_.clear();
+  auto again = open();
+  EXPECT_EQ(errors(), 0u);
+  EXPECT_EQ(again->all().size(), size);
+  EXPECT_EQ(again->get_int("after"), 1);
+}
+
+void overwrite(const fs::path& file, std::size_t at, std::size_t n) {
+  std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(static_cast<std::streamoff>(at));
+  const std::string junk(n, '\xff');
+  f.write(junk.data(), static_cast<std::streamsize>(n));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Salvage,
+    ::testing::Values(
+        SalvageCase{"RowOfAnotherType",
+                    [](const fs::path&, const fs::path& f) {
+                      OtherConnection db(f);
+                      db.exec("PRAGMA ignore_check_constraints = ON; INSERT INTO prefs VALUES ('key0200x', 7, 1)");
+                    },
+                    false, kSalvageKeys, kSalvageKeys, true, true, "could not be read (damaged (CHECK constraint failed in prefs))"},
+        SalvageCase{"CutInsideItsLastPage",
+                    [](const fs::path&, const fs::path& f) { fs::resize_file(f, fs::file_size(f) - 1000); },
+                    false, 350, kSalvageKeys, true, true, "could not be read (damaged ("},
+        SalvageCase{"OneDamagedPage",
+                    // Page 4 is a leaf: its rows are lost, the pages before and after are read.
+                    [](const fs::path&, const fs::path& f) { overwrite(f, 3 * 4096 + 100, 200); },
+                    false, 250, kSalvageKeys - 1, true, true, "could not be read (damaged ("},
+        SalvageCase{"ReadOnlyFolder",
+                    [](const fs::path& d, const fs::path&) {
+                      if (::geteuid() != 0) fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
+                    },
+                    true, kSalvageKeys, kSalvageKeys, false, false,
+                    "cannot be written (attempt to write a readonly database); playing from its 400 values"},
+        SalvageCase{"ForeignShm",
+                    // Another user's -shm, which we may not open: the values in the WAL are kept too.
+                    [](const fs::path& d, const fs::path& f) {
+                      if (::geteuid() == 0) {
+                        fs::permissions(d, fs::perms::all);
+                        fs::permissions(f, fs::perms::all);
+                        fs::permissions(plus(f, "-wal"), fs::perms::all);
+                        fs::permissions(plus(f, "-shm"), fs::perms::owner_read | fs::perms::owner_write);
+                      } else {
+                        fs::permissions(plus(f, "-shm"), fs::perms::none);
+                      }
+                    },
+                    true, kSalvageKeys, kSalvageKeys, false, false,
+                    "cannot be written (unable to open database file); playing from its 400 values"},
+        SalvageCase{"SymlinkedWal",
+                    // Never followed: what it points at stays untouched.
+                    [](const fs::path& d, const fs::path& f) {
+                      write_bytes(d / "elsewhere", "");
+                      fs::create_symlink(d / "elsewhere", plus(f, "-wal"));
+                    },
+                    false, kSalvageKeys, kSalvageKeys, false, false,
+                    "cannot be written (unable to open database file); playing from its 400 values"}),
+    [](const ::testing::TestParamInfo<SalvageCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteStoreTest, ARowOfAnotherTypeIsNamedInAWarning) {
+  {
+    auto store = open();
+    store->set_int("good", 1);
+    ASSERT_TRUE(store->flush());
+  }
+  OtherConnection(file_).exec("INSERT INTO prefs VALUES ('odd', 2, x'00')");  // a blob, not a text
+  auto store = open();
+  EXPECT_TRUE(log_.contains(fmt::format("Preference store {}: the value of \"odd\" is not one of ours; skipped it",
+                                        file_.string())));
+  EXPECT_EQ(store->get_int("good"), 1);
+  EXPECT_FALSE(store->has_key("odd"));
+}
+
+TEST_F(SqliteStoreTest, SymlinkedWalIsNeverWrittenThrough) {
+  {
+    auto store = open();
+    store->set_int("a", 1);
+    ASSERT_TRUE(store->flush());
+  }
+  write_bytes(dir_.path() / "elsewhere", "precious");
+  fs::create_symlink(dir_.path() / "elsewhere", plus(file_, "-wal"));
+  {
+    auto store = open();
+    store->set_int("a", 2);
+    EXPECT_FALSE(store->flush());
+  }
+  EXPECT_EQ(read_bytes(dir_.path() / "elsewhere"), "precious");
+}
+
+// ---- Looking only ----------------------------------------------------------------------------
+
+TEST_F(SqliteStoreTest, ReadOnlyOpenChangesNoFile) {
+  // A missing store stays missing, folder included.
+  file_ = dir_.path() / "none" / "prefs.db";
+  EXPECT_TRUE(SqlitePreferenceStore::open_read_only(file_, log_)->all().empty());
+  EXPECT_FALSE(fs::exists(dir_.path() / "none"));
+  file_ = dir_.path() / "prefs.db";
+
+  // A damaged one shows what can be read and is neither moved nor repaired.
+  {
+    auto store = open();
+    store->set_int("a", 1);
+    store->set_int("b", 2);
+    ASSERT_TRUE(store->flush());
+  }
+  OtherConnection(file_).exec("PRAGMA ignore_check_constraints = ON; INSERT INTO prefs VALUES ('c', 9, 3)");
+  const std::string bytes = read_bytes(file_);
+  auto store = SqlitePreferenceStore::open_read_only(file_, log_);
+  EXPECT_EQ(store->all().size(), 2u);
+  EXPECT_FALSE(store->writable());
+  EXPECT_TRUE(log_.contains(fmt::format(
+      "Preference store {} is damaged (an unreadable row); showing the 2 values that could still be read",
+      file_.string())));
+  store.reset();
+  EXPECT_EQ(read_bytes(file_), bytes);
+  EXPECT_FALSE(fs::exists(plus(file_, ".damaged-1")));
+
+  // Nor is a file that is not ours.
+  write_bytes(file_, "not a database at all, and a little longer than a SQLite header is, which is a hundred bytes long");
+  EXPECT_TRUE(SqlitePreferenceStore::open_read_only(file_, log_)->all().empty());
+  EXPECT_FALSE(fs::exists(plus(file_, ".damaged-1")));
 }
 
 }  // namespace
