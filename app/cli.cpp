@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <istream>
 #include <limits>
@@ -14,6 +15,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "app/data_lock.h"
 #include "app/game.h"
 #include "app/prefs_command.h"
 #include "app/runner.h"
@@ -101,6 +103,23 @@ bool game_options(const Options& o, GameOptions& g, std::ostream& err) {
   return true;
 }
 
+// The data folder made and held for this process, or nothing with the problem written.
+std::optional<DataFolderLock> hold_data_dir(const GameOptions& g, std::ostream& err) {
+  std::error_code ec;
+  std::filesystem::create_directories(g.data_dir, ec);
+  std::string problem;
+  auto lock = DataFolderLock::take(g.data_dir, problem);
+  if (!lock) err << problem << "\n";
+  return lock;
+}
+
+// What the game wrote last must be on disk: a flush that failed at quit is a failure.
+int saved_or_failed(platform::Runtime& rt, int status, std::ostream& err) {
+  if (!rt.prefs().dirty()) return status;
+  err << "the preference store could not be saved; the last changes are lost\n";
+  return 1;
+}
+
 int play(const Options& o, const std::string& script, bool echo, std::istream& in, std::ostream& out,
          std::ostream& err, bool in_is_terminal) {
   GameOptions g;
@@ -128,6 +147,8 @@ int play(const Options& o, const std::string& script, bool echo, std::istream& i
       return 1;
     }
   }
+  const auto lock = hold_data_dir(g, err);
+  if (!lock) return 1;
   Game game(g, out);
   ScriptRunner runner(game.rt(), out, o.fps);
   if (echo) {
@@ -146,18 +167,20 @@ int play(const Options& o, const std::string& script, bool echo, std::istream& i
   }
   const int status = from_input ? runner.run_lines(in, err, in_is_terminal) : runner.run_all(lines, err);
   runner.finish();
-  return status;
+  return saved_or_failed(game.rt(), status, err);
 }
 
 int tree(const Options& o, double after, std::ostream& out, std::ostream& err) {
   GameOptions g;
   if (!game_options(o, g, err)) return 1;
+  const auto lock = hold_data_dir(g, err);
+  if (!lock) return 1;
   Game game(g, out);
   ScriptRunner runner(game.rt(), out, o.fps);
   runner.advance_seconds(after);
   out << format_tree(game.rt()) << std::flush;
   runner.finish();
-  return 0;
+  return saved_or_failed(game.rt(), 0, err);
 }
 
 }  // namespace
@@ -244,9 +267,11 @@ int run_cli(int argc, const char* const* argv, std::istream& in, std::ostream& o
   if (!game_options(o, g, err)) return 1;
   platform::Log log;
   log.set_sink([&err](const platform::LogLine& line) { err << format_log_line(line) << "\n"; });
+  if (*list_cmd) return prefs_list(*open_prefs_read_only(g.data_dir, log), out);
+  if (*get_cmd) return prefs_get(*open_prefs_read_only(g.data_dir, log), key, out, err);
+  const auto lock = hold_data_dir(g, err);
+  if (!lock) return 1;
   auto store = open_prefs(g.data_dir, log);
-  if (*list_cmd) return prefs_list(*store, out);
-  if (*get_cmd) return prefs_get(*store, key, out, err);
   if (*set_cmd) return prefs_set(*store, key, type, value, err);
   return prefs_delete(*store, key, err);
 }

@@ -33,6 +33,10 @@ std::unique_ptr<platform::PreferenceStore> open_prefs(const fs::path& data_dir, 
   return platform::SqlitePreferenceStore::open(prefs_file(data_dir), log);
 }
 
+std::unique_ptr<platform::PreferenceStore> open_prefs_read_only(const fs::path& data_dir, platform::Log& log) {
+  return platform::SqlitePreferenceStore::open_read_only(prefs_file(data_dir), log);
+}
+
 std::string format_log_line(const platform::LogLine& line) {
   return fmt::format("[{:.3f}] {}: {}", line.time, platform::to_string(line.level), line.text);
 }

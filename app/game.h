@@ -33,6 +33,9 @@ std::filesystem::path prefs_file(const std::filesystem::path& data_dir);
 // Opens the data folder's store (creating the folder); problems are written to `log`, which
 // must outlive the store until a runtime takes it over.
 std::unique_ptr<platform::PreferenceStore> open_prefs(const std::filesystem::path& data_dir, platform::Log& log);
+// The store for looking only: no folder or file is made, renamed or changed.
+std::unique_ptr<platform::PreferenceStore> open_prefs_read_only(const std::filesystem::path& data_dir,
+                                                                platform::Log& log);
 
 // "[12.345] info: text", the form in which the game's log lines are printed.
 std::string format_log_line(const platform::LogLine& line);

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <initializer_list>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "app/cli.h"
@@ -169,6 +176,144 @@ TEST_F(Cli, RefusesAMissingScript) {
   // A folder opens but cannot be read: refused, not played as an empty script.
   EXPECT_EQ(cargame({"play", dir.string()}), 1);
   EXPECT_EQ(err, "cannot read the script " + dir.string() + "\n");
+}
+
+// ---- One game per data folder; what quit could not save ---------------------------------------
+
+// Standard input for `play -` that runs a step of the test between two lines, while the game
+// is running.
+class ScriptedInput : public std::streambuf {
+ public:
+  using Step = std::variant<std::string, std::function<void()>>;
+  explicit ScriptedInput(std::vector<Step> steps) : steps_(std::move(steps)) {}
+
+ protected:
+  int_type underflow() override {
+    while (next_ < steps_.size()) {
+      Step& step = steps_[next_++];
+      if (auto* f = std::get_if<std::function<void()>>(&step)) {
+        (*f)();
+        continue;
+      }
+      std::string& text = std::get<std::string>(step);
+      setg(text.data(), text.data(), text.data() + text.size());
+      return traits_type::to_int_type(text[0]);
+    }
+    return traits_type::eof();
+  }
+
+ private:
+  std::vector<Step> steps_;
+  std::size_t next_ = 0;
+};
+
+class Running : public Cli {
+ protected:
+  // `cargame play -` on `steps`; returns the status, with the output in out and err.
+  int play(std::vector<ScriptedInput::Step> steps) {
+    ScriptedInput input(std::move(steps));
+    std::istream in(&input);
+    const std::string d = dir.string();
+    const char* argv[] = {"cargame", "--data-dir", d.c_str(), "--seed", "1", "play", "-"};
+    std::ostringstream o, e;
+    const int status = run_cli(7, argv, in, o, e);
+    game_err = e.str();
+    return status;
+  }
+  std::string game_err;
+};
+
+TEST_F(Running, AGameHoldsItsDataFolderAgainstAnotherGameAndWritesButNotReaders) {
+  const std::string busy =
+      "the data folder " + dir.string() + " is in use by another cargame; try again when that game has quit\n";
+  std::vector<std::pair<int, std::string>> meanwhile;  // status and standard error of each command
+  auto during = [&](std::initializer_list<std::string> args, const std::string& input = "") {
+    meanwhile.emplace_back(cargame(args, input), err);
+    if (meanwhile.back().first == 0) meanwhile.back().second = out;
+  };
+  EXPECT_EQ(play({"pref misiuni int 100\nframes 1\n", [&] {
+                    during({"prefs", "set", "misiuni", "int", "5"});
+                    during({"prefs", "delete", "misiuni"});
+                    during({"play", "-"}, "pref misiuni int 7\n");
+                    during({"tree"});
+                    during({"prefs", "get", "misiuni"});
+                    during({"prefs", "list"});
+                  },
+                  "expect pref misiuni == 100\n"}),
+            0)
+      << game_err;
+  ASSERT_EQ(meanwhile.size(), 6u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(meanwhile[i], std::make_pair(1, busy)) << i;
+  EXPECT_EQ(meanwhile[4], std::make_pair(0, std::string("100\n")));
+  EXPECT_NE(meanwhile[5].second.find("misiuni  int  100\n"), std::string::npos);
+
+  // Once the game has quit, the folder is free again.
+  EXPECT_EQ(cargame({"prefs", "set", "misiuni", "int", "5"}), 0) << err;
+  EXPECT_EQ(cargame({"prefs", "get", "misiuni"}), 0);
+  EXPECT_EQ(out, "5\n");
+}
+
+// Another program holding the store's write lock, as a stand-in for a disk that refuses.
+class WriteLock {
+ public:
+  explicit WriteLock(const fs::path& file) {
+    sqlite3_open(file.c_str(), &db_);
+    held_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  ~WriteLock() { release(); }
+  void release() {
+    if (db_ == nullptr) return;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+  bool held() const { return held_; }
+
+ private:
+  sqlite3* db_ = nullptr;
+  bool held_ = false;
+};
+
+TEST_F(Running, AFlushThatFailsIsRetriedAtTheNextFrameEnd) {
+  std::unique_ptr<WriteLock> lock;
+  EXPECT_EQ(play({"frames 1\n", [&] { lock = std::make_unique<WriteLock>(dir / "prefs.db"); },
+                  "pref Trofee int 3\nframes 2\n", [&] { lock->release(); }, "frames 1\n"}),
+            0)
+      << game_err;
+  ASSERT_TRUE(lock->held());
+  ASSERT_EQ(cargame({"prefs", "get", "Trofee"}), 0);
+  EXPECT_EQ(out, "3\n");
+}
+
+TEST_F(Running, AFlushThatStillFailsAtQuitIsAFailure) {
+  std::unique_ptr<WriteLock> lock;
+  EXPECT_EQ(play({"frames 1\n", [&] { lock = std::make_unique<WriteLock>(dir / "prefs.db"); },
+                  "pref Trofee int 3\n"}),
+            1);
+  ASSERT_TRUE(lock->held());
+  EXPECT_NE(game_err.find("the preference store could not be saved; the last changes are lost\n"), std::string::npos)
+      << game_err;
+  lock.reset();
+  EXPECT_EQ(cargame({"prefs", "get", "Trofee"}), 1);
+}
+
+TEST_F(Cli, ListAndGetChangeNoFile) {
+  EXPECT_EQ(cargame({"prefs", "get", "x"}), 1);
+  EXPECT_EQ(cargame({"prefs", "list"}), 0);
+  EXPECT_TRUE(fs::is_empty(dir));  // not even the store is made
+
+  const std::string garbage(200, 'g');
+  {
+    std::ofstream f(dir / "prefs.db", std::ios::binary);
+    f << garbage;
+  }
+  EXPECT_EQ(cargame({"prefs", "list"}), 0);
+  EXPECT_EQ(out, "");
+  EXPECT_NE(err.find("is damaged (not a SQLite database)"), std::string::npos) << err;
+  EXPECT_EQ(cargame({"prefs", "get", "x"}), 1);
+  std::ifstream f(dir / "prefs.db", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), garbage);
+  EXPECT_FALSE(fs::exists(dir / "prefs.db.damaged-1"));
 }
 
 }  // namespace
