@@ -277,15 +277,18 @@ std::string expect_text(ScriptRunner& r, const ScriptLine& l) {
   SceneObject* obj = r.object_at(l.args[1], problem);
   if (obj == nullptr) return problem;
   const std::string* text = nullptr;
-  if (auto* label = obj->get<platform::Label>())
+  std::string shown;  // a password field is reported as the screen shows it
+  if (auto* label = obj->get<platform::Label>()) {
     text = &label->text;
-  else if (auto* field = obj->get<platform::InputField>())
+  } else if (auto* field = obj->get<platform::InputField>()) {
     text = &field->text();
-  else if (auto* dropdown = obj->get<platform::Dropdown>())
+    shown = field->shown_text();
+  } else if (auto* dropdown = obj->get<platform::Dropdown>()) {
     text = &dropdown->shown_text();
+  }
   if (text == nullptr) return fmt::format("the object has no text (it has {})", components_of(*obj));
   if (*text == l.args[2]) return {};
-  return fmt::format("found {}", quoted(*text));
+  return fmt::format("found {}", quoted(obj->get<platform::InputField>() != nullptr ? shown : *text));
 }
 
 std::string expect_log(ScriptRunner& r, const ScriptLine& l) {

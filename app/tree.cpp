@@ -39,7 +39,7 @@ std::string quoted(const std::string& text) {
 std::string shown_by(const platform::Component& c) {
   using namespace platform;
   if (const auto* l = dynamic_cast<const Label*>(&c)) return quoted(l->text);
-  if (const auto* f = dynamic_cast<const InputField*>(&c)) return quoted(f->text());
+  if (const auto* f = dynamic_cast<const InputField*>(&c)) return quoted(f->shown_text());
   if (const auto* s = dynamic_cast<const Slider*>(&c)) return "value " + format_number(s->value());
   if (const auto* t = dynamic_cast<const Toggle*>(&c)) return t->is_on() ? "on" : "off";
   if (const auto* d = dynamic_cast<const Dropdown*>(&c)) return fmt::format("index {}", d->value());

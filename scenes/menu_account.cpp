@@ -32,6 +32,7 @@ void add_menu_account(MenuScene& menu) {
   SceneObject& login = object(rt, "Login", &window, false);
   InputField& login_email = field(rt, "Email", login);
   InputField& login_password = field(rt, "Password", login);
+  login_password.password = true;
   Text& login_warning = label(rt, "Warning", login);
   Text& login_confirm = label(rt, "Confirm", login);
   Button& sign_in = button(rt, "SignIn", login);
@@ -42,6 +43,8 @@ void add_menu_account(MenuScene& menu) {
   InputField& reg_email = field(rt, "Email", reg);
   InputField& reg_password = field(rt, "Password", reg);
   InputField& reg_verify = field(rt, "PasswordAgain", reg);
+  reg_password.password = true;
+  reg_verify.password = true;
   Text& reg_warning = label(rt, "Warning", reg);
   Button& do_register = button(rt, "Register", reg);
   Button& back = button(rt, "Back", reg);

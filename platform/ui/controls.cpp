@@ -87,6 +87,14 @@ void InputField::apply(std::string t, bool notify) {
   if (notify) on_value_changed.invoke(text_);
 }
 
+std::string InputField::shown_text() const {
+  if (!password) return text_;
+  std::string masked;
+  for (unsigned char c : text_)
+    if ((c & 0xC0) != 0x80) masked += '*';  // one per character, not per byte
+  return masked;
+}
+
 bool InputField::submit(std::string t) {
   if (!can_interact()) return false;
   set_text(std::move(t));

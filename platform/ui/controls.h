@@ -110,8 +110,12 @@ class InputField : public Selectable {
  public:
   Event<std::string> on_value_changed;
   Event<std::string> on_end_edit;
+  // A password field: the screen shows one '*' per character, never the text.
+  bool password = false;
 
   const std::string& text() const { return text_; }
+  // What the screen shows.
+  std::string shown_text() const;
   void set_text(std::string t) { apply(std::move(t), true); }
   void set_text_without_notify(std::string t) { apply(std::move(t), false); }
   // The player types `t` and ends editing: value-changed (if the text changed), then end-edit.

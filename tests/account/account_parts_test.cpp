@@ -128,6 +128,9 @@ TEST_F(AccountMenu, EveryAccountHandlerIsBoundToAControlOfTheMenu) {
   EXPECT_FALSE(shown("Canvas/AccountWindow"));
   tap("Canvas/MainMenu/Account");
   EXPECT_TRUE(shown(kLogin));
+  for (const std::string& path : {in(kLogin, "Password"), in(kRegister, "Password"), in(kRegister, "PasswordAgain")})
+    EXPECT_TRUE(at(path).get<InputField>()->password) << path << " shows its text masked";
+  EXPECT_FALSE(at(in(kLogin, "Email")).get<InputField>()->password);
   // The account component reads the garage's older car list.
   EXPECT_TRUE(rt.log().has(LogLevel::Info, "3"));
 }

@@ -327,6 +327,16 @@ TEST_F(Runner, TreeShowsPathsStatesPositionsComponentsAndHandlers) {
   EXPECT_LT(tree.find("Canvas/Start"), tree.find("Canvas/Hidden"));  // child order
 }
 
+TEST_F(Runner, APasswordFieldIsShownAndReportedMasked) {
+  rt.find_path("Canvas/Name")->get<InputField>()->password = true;
+  // Two bytes, one character: one star.
+  EXPECT_EQ(play("type Canvas/Name \"pass w\u00f6rd\"\nexpect text Canvas/Name \"pass w\u00f6rd\"\n"), "");
+  EXPECT_EQ(play("expect text Canvas/Name guess\n"), "line 1: expect text Canvas/Name guess: found \"*********\"\n");
+  const std::string tree = format_tree(rt);
+  EXPECT_EQ(tree.find("pass"), std::string::npos);
+  EXPECT_NE(tree.find("\"*********\""), std::string::npos);
+}
+
 TEST_F(Runner, CloudLineSwitchesTheLocalCloudsFailures) {
   EXPECT_EQ(play("cloud fail\n"), "");
   EXPECT_TRUE(rt.service<platform::Cloud>().database_failing());
