@@ -33,10 +33,8 @@ template <class A>
 std::string arg_text(const A& a) {
   if constexpr (std::is_same_v<A, bool>)
     return a ? "on" : "off";
-  else if constexpr (std::is_integral_v<A>)
-    return std::to_string(a);
   else
-    return "...";
+    return std::to_string(a);
 }
 }  // namespace bind_detail
 
@@ -49,7 +47,7 @@ ListenerId bind(Event<EvArgs...>& event, T& target, R (C::*method)(MArgs...), st
   static_assert(std::is_base_of_v<C, T>, "the handler must be a method of the target");
   C* self = &target;
   typename Event<EvArgs...>::Detail detail;
-  if constexpr (std::is_same_v<C, SceneObject> && sizeof...(Fixed) > 0) {
+  if constexpr (std::is_same_v<C, SceneObject> && sizeof...(Fixed) > 0 && (std::is_integral_v<Fixed> && ...)) {
     // An object switched by the engine's own call: the tree names the object and the value.
     std::string args;
     ((args += ", " + bind_detail::arg_text(fixed)), ...);

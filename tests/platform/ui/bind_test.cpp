@@ -47,6 +47,27 @@ TEST_F(Bind, RecordsTheHandlerNamesForTheTree) {
   EXPECT_EQ(trace, (Trace{"Start_Mision", "Set_framerate 60"}));
 }
 
+// The tree's form names the object an activation call switches, read when printed; the handler
+// names stay bare for the scene tests, and a handler with fixed arguments on a component shows
+// only its name.
+TEST_F(Bind, ActivationCallsNameTheirObjectAndValueWherePrinted) {
+  SceneObject& canvas = rt.create_object("Canvas");
+  SceneObject& panel = rt.create_object("Daily", &canvas);
+  auto& b = rt.create_object("Open").add<Button>();
+  UI_BIND(b.on_click, panel, SceneObject, set_active, true);
+  UI_BIND(b.on_click, panel, SceneObject, set_active, false);
+  UI_BIND(b.on_click, mgr, uihandle, Set_framerate, 60);
+  EXPECT_EQ(b.bound_handlers(),
+            (std::vector<std::string>{"SceneObject.set_active", "SceneObject.set_active", "uihandle.Set_framerate"}));
+  EXPECT_EQ(b.bound_calls(), (std::vector<std::string>{"SceneObject.set_active(Canvas/Daily, on)",
+                                                       "SceneObject.set_active(Canvas/Daily, off)",
+                                                       "uihandle.Set_framerate"}));
+  panel.transform().set_parent(nullptr);
+  EXPECT_EQ(b.bound_calls().front(), "SceneObject.set_active(Daily, on)");
+  rt.destroy(panel);
+  EXPECT_EQ(b.bound_calls().front(), "SceneObject.set_active(gone, on)");
+}
+
 TEST_F(Bind, PassesTheEventsValueOrTheFixedArguments) {
   auto& s = rt.create_object("Density").add<Slider>();
   s.set_max_value(100);
