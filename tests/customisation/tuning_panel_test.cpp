@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <limits>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -309,38 +308,6 @@ TEST_F(Service, WithoutACarTheSetUpAppliesNothing) {
   EXPECT_EQ(camera().tps_distance, 6.0f);
   EXPECT_EQ(prefs.get_int("havesmokes"), 1);
   EXPECT_FALSE(rt.log().has("NO SPOILERS IN USE"));
-}
-
-// ---- Every handler is within a player's reach ---------------------------------------------------
-
-void collect(const SceneObject& o, std::set<std::string>& names) {
-  for (const auto& c : o.components())
-    if (const auto* src = dynamic_cast<const HandlerSource*>(c.get()))
-      for (const std::string& n : src->bound_handlers()) names.insert(n);
-  for (std::size_t i = 0; i < o.child_count(); ++i) collect(*o.child(i), names);
-}
-
-TEST_F(Service, EveryHandlerOfThePanelIsBoundToAControl) {
-  rt.open_scene_now(kMap1);
-  std::set<std::string> names;
-  collect(at(kPanel), names);
-  for (const char* h :
-       {"SetCustomizationMode", "OpenMenu", "CloseAllMenus", "SetChangeWhels", "SetChangeSpoliers", "SetChangeExaust",
-        "ChangeWather", "ChangeWather2", "RadioState", "SetFrontCambersBySlider", "SetRearCambersBySlider",
-        "SetFrontSuspensionTargetsBySlider", "SetRearSuspensionTargetsBySlider", "SetAllSuspensionTargetsByButton",
-        "SetFrontSuspensionDistancesBySlider", "SetRearSuspensionDistancesBySlider",
-        "SetFrontSuspensionsSpringForceBySlider", "SetRearSuspensionsSpringForceBySlider",
-        "SetFrontSuspensionsSpringDamperBySlider", "SetRearSuspensionsSpringDamperBySlider",
-        "SetGearShiftingThresholdBySlider", "SetClutchThresholdBySlider", "SetDriveTrainModeByDropdown",
-        "SetCounterSteeringByToggle", "SetSteeringLimitByToggle", "SetNOSByToggle", "SetTurboByToggle",
-        "SetExhaustFlameByToggle", "SetRevLimiterByToggle", "SetTransmission", "TogglePreviewSmokeByToggle",
-        "TogglePreviewExhaustFlameByToggle", "SetSmokeColorByColorPicker", "SetHeadlightColorByColorPicker", "SetESP",
-        "SetABS", "SetTCS", "SetSH", "SetSHStrength", "SetMaximumSpeedByInputField", "SetMaximumTorqueByInputField",
-        "SetMaximumBrakeByInputField", "RepairCar", "SaveStats", "LoadStats", "ResetStats", "SetCam_dist",
-        "SetCam_height", "SetCam_autofocus", "SetCamfov", "SetSteerSpeed", "Character_Sensitivity", "Have_Driver",
-        "Have_smoke", "Have_Flames", "SetFlame", "Change_spoilersbyslider", "ChangeWheelsBySlider", "RenderDistance",
-        "SaveLinks", "SetMetalic", "SetMat"})
-    EXPECT_EQ(names.count(std::string("RCC_CustomizerExample.") + h), 1u) << h;
 }
 
 }  // namespace

@@ -47,6 +47,12 @@ TEST_P(SceneBindings, BindTheHandlerToAControl) {
   EXPECT_TRUE(bound_in(r.build).contains(r.handler)) << r.handler << " in build " << r.build;
 }
 
+// The tuning panel's handlers, named as the scene tree shows them; kept for the run.
+const char* tuning_handler(const char* method) {
+  static std::set<std::string> names;
+  return names.insert(std::string("RCC_CustomizerExample.") + method).first->c_str();
+}
+
 std::vector<Row> rows() {
   std::vector<Row> out;
   for (const char* h : {"loadinscreen.LoadScene", "loadinscreen.Loadtransfagarasan", "menulogic.click",
@@ -69,6 +75,24 @@ std::vector<Row> rows() {
                           "emptyui.SetTpp", "emptyui.Disableautogear", "emptyui.Enableautogear",
                           "fppcharactercontroler.Jump"})
       out.push_back({scene_build::of_map(map), h});
+  for (int map = 1; map <= scene_build::kMapCount; ++map)
+    for (const char* h :
+         {"SetCustomizationMode", "OpenMenu", "CloseAllMenus", "SetChangeWhels", "SetChangeSpoliers", "SetChangeExaust",
+          "ChangeWather", "ChangeWather2", "RadioState", "SetFrontCambersBySlider", "SetRearCambersBySlider",
+          "SetFrontSuspensionTargetsBySlider", "SetRearSuspensionTargetsBySlider", "SetAllSuspensionTargetsByButton",
+          "SetFrontSuspensionDistancesBySlider", "SetRearSuspensionDistancesBySlider",
+          "SetFrontSuspensionsSpringForceBySlider", "SetRearSuspensionsSpringForceBySlider",
+          "SetFrontSuspensionsSpringDamperBySlider", "SetRearSuspensionsSpringDamperBySlider",
+          "SetGearShiftingThresholdBySlider", "SetClutchThresholdBySlider", "SetDriveTrainModeByDropdown",
+          "SetCounterSteeringByToggle", "SetSteeringLimitByToggle", "SetNOSByToggle", "SetTurboByToggle",
+          "SetExhaustFlameByToggle", "SetRevLimiterByToggle", "SetTransmission", "TogglePreviewSmokeByToggle",
+          "TogglePreviewExhaustFlameByToggle", "SetSmokeColorByColorPicker", "SetHeadlightColorByColorPicker",
+          "SetESP", "SetABS", "SetTCS", "SetSH", "SetSHStrength", "SetMaximumSpeedByInputField",
+          "SetMaximumTorqueByInputField", "SetMaximumBrakeByInputField", "RepairCar", "SaveStats", "LoadStats",
+          "ResetStats", "SetCam_dist", "SetCam_height", "SetCam_autofocus", "SetCamfov", "SetSteerSpeed",
+          "Character_Sensitivity", "Have_Driver", "Have_smoke", "Have_Flames", "SetFlame", "Change_spoilersbyslider",
+          "ChangeWheelsBySlider", "RenderDistance", "SaveLinks", "SetMetalic", "SetMat"})
+      out.push_back({scene_build::of_map(map), tuning_handler(h)});
   return out;
 }
 
