@@ -300,6 +300,17 @@ TEST_F(Service, ACarWithoutSpoilersHidesTheSpoilerButton) {
   control<Slider>(kCustomizer + "/WheelsMenu/SpoilersPage/Spoiler").set_value(1);
 }
 
+TEST_F(Service, BeforeTheSetUpTheFirstSpoilerMoveOnlyFindsTheSet) {
+  open_map(1);
+  Slider& spoiler = control<Slider>(kCustomizer + "/WheelsMenu/SpoilersPage/Spoiler");
+  SceneObject& holder = *car_object()->find_child("spoilare");
+  spoiler.set_value(2);
+  EXPECT_FALSE(holder.child(2)->active_self());
+  spoiler.set_value(1);
+  EXPECT_TRUE(holder.child(1)->active_self());
+  EXPECT_FALSE(holder.child(2)->active_self());
+}
+
 TEST_F(Service, WithoutACarTheSetUpAppliesNothing) {
   prefs.set_int("SpawnIndex", 99);  // no such car: nothing streams in
   prefs.set_float("Cam_dist", 9);
