@@ -6,7 +6,7 @@
 //   Canvas/Hud/Manual, Automatic, GearUp, GearDown
 //   Canvas/VehicleControls          the on-screen drive controls go under it
 //   Canvas/CarDrag                  the car camera's touch-drag area
-//   FPP_character                   the first-person walker; FPP_character/Jump is its jump button
+//   FPP_character                   the first-person walker; its Jump button, its Feet (checkground)
 //   TPP_Controler/TPP_Player        the third-person walker's body
 //   TPP_Controler/MoveStick, LookZone          its touch areas
 #include "common/names.h"
