@@ -22,6 +22,7 @@ void build_menu(Runtime& rt) {
   add_menu_frontend(menu);
   add_menu_garage(menu);
   add_menu_camera(menu);
+  add_menu_upgrades(menu);
   add_menu_account(menu);
   add_menu_rewards(menu);
   add_menu_ads(menu);

@@ -22,6 +22,8 @@ void add_menu_frontend(MenuScene& menu);
 void add_menu_garage(MenuScene& menu);
 // The menu camera's orbit around the preview, the background fit and the icon number; after the garage.
 void add_menu_camera(MenuScene& menu);
+// The upgrades page and its button in the garage; after the garage.
+void add_menu_upgrades(MenuScene& menu);
 // The account window and its panels; after the garage, whose older car list it reads.
 void add_menu_account(MenuScene& menu);
 // The trophy rewards: the first-start bonus and the milestone and daily-reward panels.

@@ -65,6 +65,10 @@ std::vector<Row> rows() {
                         "FirebaseManager.SaveDataButton", "FirebaseManager.Save_All_Data", "UIManager.LoginScreen",
                         "UIManager.RegisterScreen", "rwd_events.OnRewardedUnlockCar", "rwd_events.OnRewardedTrophee"})
     out.push_back({scene_build::kMenu, h});
+  for (const char* h : {"upgrade_logic.OpenCarUpgrades", "upgrade_logic.TorqueUPbutton", "upgrade_logic.SpeedUPbutton",
+                        "upgrade_logic.BreakUpbutton", "upgrade_logic.TorqueAccepted", "upgrade_logic.SpeedAccepted",
+                        "upgrade_logic.BreakAccepted"})
+    out.push_back({scene_build::kMenu, h});
   for (int map = 1; map <= scene_build::kMapCount; ++map)
     for (const char* h : {"uihandle.Restart", "uihandle.Go_Menu", "uihandle.SetDAY", "uihandle.SetNIGHT",
                           "uihandle.SEtdaynightbuton", "uihandle.Start_Mision", "uihandle.CloseMisssion",
