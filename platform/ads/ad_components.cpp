@@ -125,6 +125,12 @@ std::vector<std::string> RewardedVideoButton::bound_handlers() const {
   return out;
 }
 
+std::vector<std::string> RewardedVideoButton::bound_calls() const {
+  std::vector<std::string> out = on_click.calls();
+  for (auto& n : on_reward.calls()) out.push_back(std::move(n));
+  return out;
+}
+
 void RewardedVideoButton::on_start() { rt().service<AdService>().rewarded_video().load(); }
 
 void RewardedVideoButton::show_video() {

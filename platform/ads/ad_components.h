@@ -99,6 +99,7 @@ class RewardedVideoButton : public Button {
   bool listening() const { return earned_listener_ != 0; }
 
   std::vector<std::string> bound_handlers() const override;
+  std::vector<std::string> bound_calls() const override;
   std::string class_name() const override { return "RewardedVideoButton"; }
 
  protected:

@@ -64,10 +64,11 @@ TEST_F(AdsScenes, TheMenuHasTheManagerTheBannerAndTheTwoVideoButtons) {
   EXPECT_TRUE(banner->placement_id.empty());
   EXPECT_EQ(banner->object().scene(), &rt.persistent_scene());
 
+  // As the scene tree shows them.
   auto bound = [&](const char* path) {
     SceneObject* o = rt.find_path(path);
     auto* b = o != nullptr ? o->get<RewardedVideoButton>() : nullptr;
-    return b != nullptr ? b->bound_handlers() : std::vector<std::string>{"(no button)"};
+    return b != nullptr ? b->bound_calls() : std::vector<std::string>{"(no button)"};
   };
   EXPECT_EQ(bound("Canvas/Shop/WatchAds"), (std::vector<std::string>{"rwd_events.OnRewardedUnlockCar"}));
   EXPECT_EQ(bound("Canvas/MainMenu/FreeTrophies"), (std::vector<std::string>{"rwd_events.OnRewardedTrophee"}));
