@@ -63,7 +63,8 @@ std::vector<Row> rows() {
                         "iconimage.ActivateAllUI", "iconimage.UpdateCarSpecSop", "FirebaseManager.LoginButton",
                         "FirebaseManager.RegisterButton", "FirebaseManager.SignOutButton",
                         "FirebaseManager.SaveDataButton", "FirebaseManager.Save_All_Data", "UIManager.LoginScreen",
-                        "UIManager.RegisterScreen", "rwd_events.OnRewardedUnlockCar", "rwd_events.OnRewardedTrophee"})
+                        "UIManager.RegisterScreen", "rwd_events.OnRewardedUnlockCar", "rwd_events.OnRewardedTrophee",
+                        "uimeneger.Changecolorbuton", "uimeneger.close"})
     out.push_back({scene_build::kMenu, h});
   for (const char* h : {"upgrade_logic.OpenCarUpgrades", "upgrade_logic.TorqueUPbutton", "upgrade_logic.SpeedUPbutton",
                         "upgrade_logic.BreakUpbutton", "upgrade_logic.TorqueAccepted", "upgrade_logic.SpeedAccepted",
