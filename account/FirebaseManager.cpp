@@ -104,14 +104,14 @@ void FirebaseManager::AuthState() {
   if (auth == nullptr) return;
   const auto& current = auth->current_user();
   if (!current) {
-    if (UIManager* ui = UIManager::instance.get()) ui->LoginScreen();
+    if (UIManager* ui = UIManager::instance(rt()).get()) ui->LoginScreen();
     return;
   }
   User = *current;
   rt().log().info(User->display_name);
   set_field(usernameField, User->display_name);
   set_text(email, User->email);
-  if (UIManager* ui = UIManager::instance.get()) ui->UserDataScreen();
+  if (UIManager* ui = UIManager::instance(rt()).get()) ui->UserDataScreen();
 }
 
 // ---- Sign-in ---------------------------------------------------------------------------
@@ -141,7 +141,7 @@ Routine FirebaseManager::Login(std::string _email, std::string _password) {
   show(Canvas, false);
   set_field(usernameField, User->display_name);
   set_text(email, User->email);
-  if (UIManager* ui = UIManager::instance.get()) ui->UserDataScreen();
+  if (UIManager* ui = UIManager::instance(rt()).get()) ui->UserDataScreen();
   set_text(confirmLoginText, "");
   ClearLoginFeilds();
   ClearRegisterFeilds();
@@ -186,7 +186,7 @@ Routine FirebaseManager::Register(std::string _email, std::string _password, std
   }
   // The profile now carries the name; keep ours in step, as the service's account object would.
   if (User && User->user_id == id) User->display_name = _username;
-  if (UIManager* ui = UIManager::instance.get()) ui->LoginScreen();
+  if (UIManager* ui = UIManager::instance(rt()).get()) ui->LoginScreen();
   set_text(warningRegisterText, "");
   ClearRegisterFeilds();
   ClearLoginFeilds();
@@ -212,7 +212,7 @@ Routine FirebaseManager::UpdateUsernameAuth(std::string _username) {
 void FirebaseManager::SignOutButton() {
   if (auth == nullptr) return;
   auth->sign_out();
-  if (UIManager* ui = UIManager::instance.get()) ui->LoginScreen();
+  if (UIManager* ui = UIManager::instance(rt()).get()) ui->LoginScreen();
   ClearRegisterFeilds();
   ClearLoginFeilds();
 }
@@ -315,7 +315,7 @@ Routine FirebaseManager::LoadUserData() {
   } else {
     save_all(false);
   }
-  if (iconimage* garage = iconimage::Instance.get()) garage->LoadData();
+  if (iconimage* garage = iconimage::Instance(rt()).get()) garage->LoadData();
 }
 
 void FirebaseManager::apply_profile(const DataSnapshot& snapshot) {

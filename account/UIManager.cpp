@@ -5,13 +5,14 @@
 
 using namespace platform;
 
-Ref<UIManager> UIManager::instance;
+Ref<UIManager>& UIManager::instance(Runtime& rt) { return rt.singletons().slot<UIManager>(); }
 
 void UIManager::on_wake() {
   // The entry button shows even for a second switcher, which then removes only itself.
   show(registerbutton, true);
-  if (!instance) {
-    instance = this;
+  Ref<UIManager>& first = instance(rt());
+  if (!first) {
+    first = this;
     return;
   }
   rt().log().info("Instance already exists, destroying object!");

@@ -7,7 +7,8 @@
 
 class UIManager : public platform::Component {
  public:
-  static platform::Ref<UIManager> instance;
+  // The first switcher of the runtime's scenes; a later copy removes itself.
+  static platform::Ref<UIManager>& instance(platform::Runtime& rt);
 
   platform::Ref<platform::SceneObject> loginUI;
   platform::Ref<platform::SceneObject> registerUI;

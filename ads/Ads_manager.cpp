@@ -12,10 +12,7 @@ namespace {
 constexpr int kBottomCentre = banner_position::kBottom + banner_position::kCentre;
 }
 
-Ref<Ads_manager>& Ads_manager::Instance(Runtime&) {
-  static Ref<Ads_manager> slot;
-  return slot;
-}
+Ref<Ads_manager>& Ads_manager::Instance(Runtime& rt) { return rt.singletons().slot<Ads_manager>(); }
 
 void Ads_manager::on_wake() {
   Ref<Ads_manager>& first = Instance(rt());

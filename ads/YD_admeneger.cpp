@@ -7,10 +7,7 @@
 
 using namespace platform;
 
-Ref<YD_admeneger>& YD_admeneger::instance(Runtime&) {
-  static Ref<YD_admeneger> slot;
-  return slot;
-}
+Ref<YD_admeneger>& YD_admeneger::instance(Runtime& rt) { return rt.singletons().slot<YD_admeneger>(); }
 
 void YD_admeneger::on_wake() {
   Ref<YD_admeneger>& first = instance(rt());

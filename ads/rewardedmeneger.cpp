@@ -2,9 +2,8 @@
 
 #include "platform/core/runtime.h"
 
-platform::Ref<rewardedmeneger>& rewardedmeneger::Instance(platform::Runtime&) {
-  static platform::Ref<rewardedmeneger> slot;
-  return slot;
+platform::Ref<rewardedmeneger>& rewardedmeneger::Instance(platform::Runtime& rt) {
+  return rt.singletons().slot<rewardedmeneger>();
 }
 
 void rewardedmeneger::on_wake() {

@@ -19,7 +19,7 @@ void rwd_events::OnRewardedTrophee() { add_to_pref(rt().prefs(), pref::misiuni, 
 
 void rwd_events::OnRewardedUnlockCar() {
   // Every link is checked: a video paid to no car, or to the wrong one, is worse than none.
-  iconimage* shop = iconimage::Instance.get();
+  iconimage* shop = iconimage::Instance(rt()).get();
   if (shop == nullptr) {
     rt().log().error("OnRewardedUnlockCar: no shop in this scene");
     return;

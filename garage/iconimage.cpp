@@ -13,7 +13,7 @@
 
 using namespace platform;
 
-platform::Ref<iconimage> iconimage::Instance;
+platform::Ref<iconimage>& iconimage::Instance(Runtime& rt) { return rt.singletons().slot<iconimage>(); }
 
 namespace {
 
@@ -44,11 +44,12 @@ void set_bar_shown(const Ref<ProgressBar>& bar, bool on) {
 // ---- Creation and every frame ----------------------------------------------------------
 
 void iconimage::on_wake() {
-  if (Instance && Instance.get() != this) {
+  Ref<iconimage>& instance = Instance(rt());
+  if (instance && instance.get() != this) {
     rt().destroy(object());
     return;
   }
-  Instance = this;
+  instance = this;
   PreferenceStore& prefs = rt().prefs();
   for (const auto& [key, value] : kStarterCars) prefs.set_int(key, value);
   LoadData();
@@ -66,11 +67,11 @@ void iconimage::on_wake() {
 }
 
 void iconimage::on_start() {
-  if (Instance.get() == this) show_balance();
+  if (Instance(rt()).get() == this) show_balance();
 }
 
 void iconimage::on_update() {
-  if (Instance.get() == this) show_balance();
+  if (Instance(rt()).get() == this) show_balance();
 }
 
 void iconimage::show_balance() { set_text(misiunitext, fmt::format("{}", rt().prefs().get_int(pref::misiuni, 0))); }

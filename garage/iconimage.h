@@ -25,7 +25,8 @@ struct Vehicul;
 
 class iconimage : public platform::Component, public platform::OnScreen {
  public:
-  static platform::Ref<iconimage> Instance;
+  // The first garage of the runtime's scenes; later copies destroy themselves.
+  static platform::Ref<iconimage>& Instance(platform::Runtime& rt);
 
   std::shared_ptr<GameData> gameData;
   platform::Ref<platform::SceneObject> carSpawnposition;  // previews stand at its position

@@ -6,10 +6,7 @@ namespace platform {
 
 // ---- Initialiser ------------------------------------------------------------------------------
 
-Ref<AdInitializer>& AdInitializer::instance(Runtime&) {
-  static Ref<AdInitializer> slot;
-  return slot;
-}
+Ref<AdInitializer>& AdInitializer::instance(Runtime& rt) { return rt.singletons().slot<AdInitializer>(); }
 
 void AdInitializer::on_wake() {
   Ref<AdInitializer>& first = instance(rt());

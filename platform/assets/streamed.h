@@ -114,10 +114,10 @@ class LoadHandle {
     // Already complete: never inside this call.
     std::weak_ptr<detail::TypedLoadOp<T>> weak = op_;
     const bool owned = owner != nullptr;
-    const HandleTable::Id owner_id = owned ? owner->handle_id() : HandleTable::Id{};
-    op_->rt->post(1, [weak, owned, owner_id, fn = std::move(fn)] {
+    const WeakHandle owner_handle = owned ? owner->handle() : WeakHandle{};
+    op_->rt->post(1, [weak, owned, owner_handle, fn = std::move(fn)] {
       auto op = weak.lock();
-      if (!op || op->released || (owned && !HandleTable::alive(owner_id))) return;
+      if (!op || op->released || (owned && !owner_handle.alive())) return;
       fn(LoadHandle(op));
     });
     return 0;

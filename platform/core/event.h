@@ -26,7 +26,7 @@ class Event {
   }
   // A listener tied to an owner is skipped once the owner is gone.
   ListenerId add(const Handled& owner, Fn fn, std::string name = {}, Detail detail = {}) {
-    return push(std::move(fn), std::move(name), std::move(detail), owner.handle_id(), true);
+    return push(std::move(fn), std::move(name), std::move(detail), owner.handle(), true);
   }
   void remove(ListenerId id) {
     for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
@@ -45,7 +45,7 @@ class Event {
     if (listeners_.empty()) return;
     const auto snapshot = listeners_;
     for (const auto& l : snapshot) {
-      if (l.owned && !HandleTable::alive(l.owner)) continue;
+      if (l.owned && !l.owner.alive()) continue;
       l.fn(args...);
     }
   }
@@ -70,10 +70,10 @@ class Event {
     Fn fn;
     std::string name;
     Detail detail;
-    HandleTable::Id owner;
+    WeakHandle owner;
     bool owned;
   };
-  ListenerId push(Fn fn, std::string name, Detail detail, HandleTable::Id owner, bool owned) {
+  ListenerId push(Fn fn, std::string name, Detail detail, WeakHandle owner, bool owned) {
     listeners_.push_back({next_id_, std::move(fn), std::move(name), std::move(detail), owner, owned});
     return next_id_++;
   }

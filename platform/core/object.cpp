@@ -115,7 +115,9 @@ bool Transform::is_child_of(const Transform& other) const {
 
 // ---- SceneObject ----------------------------------------------------------------------------
 
-SceneObject::SceneObject(Runtime& rt, std::string name) : rt_(&rt), name_(std::move(name)), transform_(*this) {}
+SceneObject::SceneObject(Runtime& rt, std::string name) : rt_(&rt), name_(std::move(name)), transform_(*this) {
+  join(rt.handles_);
+}
 
 SceneObject::~SceneObject() = default;
 
@@ -128,6 +130,7 @@ void SceneObject::set_active(bool on) {
 void SceneObject::attach(std::unique_ptr<Component> c) {
   c->object_ = this;
   c->rt_ = rt_;
+  c->join(rt_->handles_);
   Component& ref = *c;
   components_.push_back(std::move(c));
   rt_->component_attached(ref);

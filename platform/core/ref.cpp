@@ -2,33 +2,20 @@
 
 namespace platform {
 
-std::vector<std::uint32_t>& HandleTable::gens() {
-  static std::vector<std::uint32_t> g;
-  return g;
-}
-
-std::vector<std::uint32_t>& HandleTable::free_slots() {
-  static std::vector<std::uint32_t> f;
-  return f;
-}
-
 HandleTable::Id HandleTable::acquire() {
-  auto& g = gens();
-  auto& f = free_slots();
-  if (!f.empty()) {
-    const std::uint32_t slot = f.back();
-    f.pop_back();
-    return {slot, g[slot]};
+  if (!free_slots_.empty()) {
+    const std::uint32_t slot = free_slots_.back();
+    free_slots_.pop_back();
+    return {slot, gens_[slot]};
   }
-  g.push_back(1);
-  return {static_cast<std::uint32_t>(g.size() - 1), 1};
+  gens_.push_back(1);
+  return {static_cast<std::uint32_t>(gens_.size() - 1), 1};
 }
 
 void HandleTable::release(Id id) {
-  auto& g = gens();
   // Generation 0 never matches a live id; skip it on wrap-around.
-  if (++g[id.slot] == 0) g[id.slot] = 1;
-  free_slots().push_back(id.slot);
+  if (++gens_[id.slot] == 0) gens_[id.slot] = 1;
+  free_slots_.push_back(id.slot);
 }
 
 }  // namespace platform

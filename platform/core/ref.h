@@ -6,41 +6,66 @@
 
 namespace platform {
 
-// One table for every object and component of the process. The runtime is single-threaded.
+class SceneObject;
+
+// The live/dead record of every object and component of one runtime. Each runtime owns its
+// own, so runtimes in one process (on one thread each) share nothing.
 class HandleTable {
  public:
   struct Id {
     std::uint32_t slot = 0;
     std::uint32_t gen = 0;
   };
-  static Id acquire();
-  static void release(Id id);
-  static bool alive(Id id) { return id.gen != 0 && id.slot < gens().size() && gens()[id.slot] == id.gen; }
+  Id acquire();
+  void release(Id id);
+  bool alive(Id id) const { return id.gen != 0 && id.slot < gens_.size() && gens_[id.slot] == id.gen; }
 
  private:
-  static std::vector<std::uint32_t>& gens();
-  static std::vector<std::uint32_t>& free_slots();
+  std::vector<std::uint32_t> gens_;
+  std::vector<std::uint32_t> free_slots_;
 };
 
-// Base of everything a Ref can point at.
+// A weak link to something handled: reads as dead from its destruction on. Never read one
+// after its runtime is gone.
+class WeakHandle {
+ public:
+  WeakHandle() = default;
+  WeakHandle(const HandleTable* table, HandleTable::Id id) : table_(table), id_(id) {}
+  bool alive() const { return table_ != nullptr && table_->alive(id_); }
+
+ private:
+  const HandleTable* table_ = nullptr;
+  HandleTable::Id id_{};
+};
+
+// Base of everything a Ref can point at. It is alive from the moment it joins its runtime
+// (a scene object when made, a component when added to an object) until it is destroyed.
 class Handled {
  public:
-  Handled() : id_(HandleTable::acquire()) {}
+  Handled() = default;
   Handled(const Handled&) = delete;
   Handled& operator=(const Handled&) = delete;
   virtual ~Handled() { invalidate(); }
 
-  bool alive() const { return HandleTable::alive(id_); }
-  HandleTable::Id handle_id() const { return id_; }
+  bool alive() const { return table_ != nullptr && table_->alive(id_); }
+  WeakHandle handle() const { return {table_, id_}; }
 
  protected:
   // Every Ref to this reads as empty from now on.
   void invalidate() {
-    if (HandleTable::alive(id_)) HandleTable::release(id_);
+    if (alive()) table_->release(id_);
   }
 
  private:
-  HandleTable::Id id_;
+  friend class SceneObject;
+  void join(HandleTable& table) {
+    if (table_ != nullptr) return;
+    table_ = &table;
+    id_ = table.acquire();
+  }
+
+  HandleTable* table_ = nullptr;
+  HandleTable::Id id_{};
 };
 
 template <class T>
@@ -49,13 +74,13 @@ class Ref {
   Ref() = default;
   Ref(std::nullptr_t) {}
   Ref(T* p) : ptr_(p) {
-    if (p != nullptr) id_ = static_cast<const Handled*>(p)->handle_id();
+    if (p != nullptr) handle_ = static_cast<const Handled*>(p)->handle();
   }
   Ref(T& p) : Ref(&p) {}
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& other) : Ref(other.get()) {}
 
-  T* get() const noexcept { return HandleTable::alive(id_) ? ptr_ : nullptr; }
+  T* get() const noexcept { return handle_.alive() ? ptr_ : nullptr; }
   T* operator->() const noexcept { return get(); }
   T& operator*() const noexcept { return *get(); }
   explicit operator bool() const noexcept { return get() != nullptr; }
@@ -66,7 +91,7 @@ class Ref {
 
  private:
   T* ptr_ = nullptr;
-  HandleTable::Id id_{};
+  WeakHandle handle_;
 };
 
 }  // namespace platform

@@ -155,7 +155,7 @@ void Runtime::step(double dt) {
     for (auto& d : delayed_) (d.due_us <= time_us_ ? due : later).push_back(d);
     delayed_ = std::move(later);
     for (auto& d : due) {
-      if (!HandleTable::alive(d.target)) continue;
+      if (!d.target.alive()) continue;
       if (d.object != nullptr)
         mark_destroyed(*d.object);
       else
@@ -439,7 +439,7 @@ void Runtime::mark_destroyed(Component& c) {
 void Runtime::destroy(SceneObject& obj, double delay) {
   if (obj.destroyed_) return;
   if (delay > 0) {
-    delayed_.push_back({obj.handle_id(), &obj, nullptr, time_us_ + to_us(delay)});
+    delayed_.push_back({obj.handle(), &obj, nullptr, time_us_ + to_us(delay)});
     return;
   }
   mark_destroyed(obj);
@@ -448,7 +448,7 @@ void Runtime::destroy(SceneObject& obj, double delay) {
 void Runtime::destroy(Component& c, double delay) {
   if (c.destroyed_) return;
   if (delay > 0) {
-    delayed_.push_back({c.handle_id(), nullptr, &c, time_us_ + to_us(delay)});
+    delayed_.push_back({c.handle(), nullptr, &c, time_us_ + to_us(delay)});
     return;
   }
   mark_destroyed(c);

@@ -32,6 +32,7 @@
 #include "platform/core/routine.h"
 #include "platform/core/scene.h"
 #include "platform/core/service.h"
+#include "platform/core/singleton.h"
 #include "platform/core/template.h"
 #include "platform/prefs/preference_store.h"
 
@@ -158,6 +159,9 @@ class Runtime {
   // Work to run at the start of a later frame (at least the next one).
   void post(int frames, std::function<void()> fn);
 
+  // Scene singletons' instances, one slot per class (see singleton.h).
+  SingletonSlots& singletons() { return singletons_; }
+
   // ---- Application ------------------------------------------------------------------------
   PreferenceStore& prefs() { return *prefs_; }
   const PreferenceStore& prefs() const { return *prefs_; }
@@ -195,7 +199,7 @@ class Runtime {
     bool dead = false;
   };
   struct Delayed {
-    HandleTable::Id target;
+    WeakHandle target;
     SceneObject* object = nullptr;
     Component* component = nullptr;
     std::int64_t due_us = 0;
@@ -231,6 +235,9 @@ class Runtime {
   void sweep_routines();
   void walk_active(const std::function<bool(SceneObject&)>& visit) const;
   void install_service(std::type_index type, std::unique_ptr<Service> s);
+
+  // Every Ref of this runtime checks this table; declared first, so it goes last.
+  HandleTable handles_;
 
   // Objects and components.
   std::vector<std::unique_ptr<SceneObject>> objects_;
@@ -276,6 +283,7 @@ class Runtime {
   // Services and the rest.
   std::vector<std::unique_ptr<Service>> services_;
   std::unordered_map<std::type_index, Service*> service_index_;
+  SingletonSlots singletons_;
   std::vector<Posted> posted_;
   Log log_;  // before the store, which writes its error lines here
   std::unique_ptr<PreferenceStore> prefs_;

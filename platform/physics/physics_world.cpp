@@ -470,12 +470,12 @@ void PhysicsWorld::Impl::raise_triggers() {
   };
   auto deliver = [&](Kind kind, ColliderRec& self, ColliderRec& other) {
     std::vector<Component*> targets = receivers(self);
-    std::vector<HandleTable::Id> ids;
+    std::vector<WeakHandle> ids;
     ids.reserve(targets.size());
-    for (Component* c : targets) ids.push_back(c->handle_id());
+    for (Component* c : targets) ids.push_back(c->handle());
     Collider& other_collider = *other.c;
     for (std::size_t i = 0; i < targets.size(); ++i) {
-      if (!HandleTable::alive(ids[i]) || !targets[i]->is_active_and_enabled()) continue;
+      if (!ids[i].alive() || !targets[i]->is_active_and_enabled()) continue;
       if (kind == Enter)
         targets[i]->on_trigger_enter(other_collider);
       else if (kind == Stay)

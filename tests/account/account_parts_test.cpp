@@ -64,7 +64,7 @@ TEST_F(AccountParts, ASecondSwitcherRemovesOnlyItselfAndTheFirstKeepsSwitching) 
   SceneObject* second = rt.find_path("Second");
   ASSERT_NE(second, nullptr) << "its object stays";
   EXPECT_EQ(second->get<UIManager>(), nullptr);
-  ASSERT_EQ(UIManager::instance.get(), rt.find_path("Switcher")->get<UIManager>());
+  ASSERT_EQ(UIManager::instance(rt).get(), rt.find_path("Switcher")->get<UIManager>());
 
   struct Step {
     void (UIManager::*show)();
@@ -72,7 +72,7 @@ TEST_F(AccountParts, ASecondSwitcherRemovesOnlyItselfAndTheFirstKeepsSwitching) 
   };
   for (const Step& s : {Step{&UIManager::RegisterScreen, false, true, false}, Step{&UIManager::UserDataScreen, false, false, true},
                         Step{&UIManager::LoginScreen, true, false, false}, Step{&UIManager::ClearScreen, false, false, false}}) {
-    (UIManager::instance.get()->*s.show)();
+    (UIManager::instance(rt).get()->*s.show)();
     EXPECT_EQ(login->active_self(), s.login);
     EXPECT_EQ(reg->active_self(), s.reg);
     EXPECT_EQ(user->active_self(), s.user);
@@ -81,7 +81,7 @@ TEST_F(AccountParts, ASecondSwitcherRemovesOnlyItselfAndTheFirstKeepsSwitching) 
   // The next visit's switcher takes the place of the one gone with its scene.
   rt.load_scene(1);
   rt.step(0.02);
-  EXPECT_NE(UIManager::instance.get(), nullptr);
+  EXPECT_NE(UIManager::instance(rt).get(), nullptr);
   EXPECT_EQ(rt.log().count("Instance already exists, destroying object!"), 2u);
 }
 

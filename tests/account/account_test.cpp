@@ -151,7 +151,7 @@ TEST_F(AccountMenu, WithTheDependencyCheckFailingNothingIsAskedOfTheService) {
   for (const char* panel : {kLogin, kRegister, kUser}) EXPECT_FALSE(shown(panel)) << panel;
 
   // The panels are reachable through the scene's own switcher; the requests go nowhere.
-  UIManager::instance->LoginScreen();
+  UIManager::instance(rt)->LoginScreen();
   press_sign_in("a@example.com", "secret1");
   EXPECT_EQ(cloud().pending_count(), 0u);
   press_register("", "a@example.com", "secret1", "secret1");

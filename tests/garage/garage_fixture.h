@@ -117,7 +117,7 @@ class GarageFixture : public ::testing::Test {
     g.on_purchaseaccepted.add([this] { ++accepted; });
   }
 
-  iconimage& garage() { return *iconimage::Instance; }
+  iconimage& garage() { return *iconimage::Instance(rt); }
   // The name of the preview on show, or "" when none.
   std::string shown() {
     SceneObject* car = garage().lastcar.get();

@@ -154,10 +154,25 @@ TEST_F(GarageFixture, ASecondCopyDestroysItselfAndChangesNothing) {
   SceneObject& copy = rt.create_object("Showroom2");
   auto& second = copy.add<iconimage>();
   EXPECT_TRUE(copy.destroyed());
-  EXPECT_EQ(iconimage::Instance.get(), first);
+  EXPECT_EQ(iconimage::Instance(rt).get(), first);
   EXPECT_EQ(pref("garageindex"), 1);
   EXPECT_EQ(rt.find_all_with_tag("Masina").size(), 1u);
   (void)second;
+}
+
+// The instance belongs to the runtime: a second game in the same process opens its own garage
+// instead of taking the first one's for a live copy.
+TEST_F(GarageFixture, EachRuntimeKeepsItsOwnGarage) {
+  open();
+  Runtime other;
+  other.register_scene(1, "Menu", [this](Runtime& r) { build(r); });
+  other.open_scene_now(1);
+  other.step(0.02);
+  ASSERT_NE(iconimage::Instance(other).get(), nullptr);
+  EXPECT_NE(iconimage::Instance(other).get(), iconimage::Instance(rt).get());
+  EXPECT_FALSE(iconimage::Instance(other)->object().destroyed());
+  EXPECT_EQ(other.find_all_with_tag("Masina").size(), 1u);
+  EXPECT_EQ(&iconimage::Instance(rt)->rt(), &rt);
 }
 
 // ---- Lists that shrink under the positions -------------------------------------------------

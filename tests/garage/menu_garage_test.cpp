@@ -73,7 +73,7 @@ TEST_F(MenuGarage, CatalogueHoldsTheEightCarsInOrder) {
 TEST_F(MenuGarage, FirstLaunchOwnsTheStartersAndShowsCarZeroInert) {
   open_menu();
   const auto data = scenes::game_data(rt);
-  iconimage* g = iconimage::Instance.get();
+  iconimage* g = iconimage::Instance(rt).get();
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->gameData, data);
   EXPECT_EQ(g->unlockedcars, (std::vector<int>{0, 1, 2, 3, 4}));
@@ -126,12 +126,12 @@ TEST_F(MenuGarage, ControlsStepTheGarageAndTheShop) {
   tap("Canvas/Shop/Next");
   EXPECT_TRUE(at("Canvas/Shop/FoundOnMap").active_in_hierarchy());
   EXPECT_EQ(at("Canvas/Shop/FoundOnMap/Hint").get<Text>()->text, "found on a map");
-  EXPECT_EQ(iconimage::Instance->lastcar->name(), "Hiddencar(Clone)");
+  EXPECT_EQ(iconimage::Instance(rt)->lastcar->name(), "Hiddencar(Clone)");
 
   tap("Canvas/Shop/Close");
   EXPECT_FALSE(at("Canvas/Shop").active_in_hierarchy());
   EXPECT_TRUE(at("Canvas/Garage").active_in_hierarchy());
-  EXPECT_EQ(iconimage::Instance->lastcar->name(), "Tico(Clone)");
+  EXPECT_EQ(iconimage::Instance(rt)->lastcar->name(), "Tico(Clone)");
   EXPECT_EQ(rt.prefs().get_int("SpawnIndex"), 0);
 }
 
@@ -168,8 +168,8 @@ TEST_F(MenuGarage, ConfirmBuysOnceAndTheMarkOutlivesTheVisit) {
   rt.load_scene(1);
   rt.step(0.02);
   rt.step(0.02);
-  ASSERT_NE(iconimage::Instance.get(), nullptr);
-  EXPECT_EQ(iconimage::Instance->lockedcars, (std::vector<int>{5, 6, 7}));
+  ASSERT_NE(iconimage::Instance(rt).get(), nullptr);
+  EXPECT_EQ(iconimage::Instance(rt)->lockedcars, (std::vector<int>{5, 6, 7}));
   EXPECT_TRUE(scenes::game_data(rt)->vehiculs[5].unloked);
   EXPECT_EQ(rt.prefs().get_int("SpawnIndex"), 0);  // no longer owned: the first owned car
 }
