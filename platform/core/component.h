@@ -9,6 +9,10 @@ namespace platform {
 
 class Collider;
 class Runtime;
+
+// The passes of a frame that call every live component, in frame order.
+enum class Pass : unsigned char { Fixed, Update, Late };
+inline constexpr int kPassCount = 3;
 class SceneObject;
 class Transform;
 
@@ -42,9 +46,9 @@ class Component : public Handled {
   virtual void on_enable() {}
   virtual void on_start() {}
   // The defaults mark the component so that the loop stops calling them.
-  virtual void on_fixed_update() { skip_fixed_ = true; }
-  virtual void on_update() { skip_update_ = true; }
-  virtual void on_late_update() { skip_late_ = true; }
+  virtual void on_fixed_update() { skips_[static_cast<int>(Pass::Fixed)] = true; }
+  virtual void on_update() { skips_[static_cast<int>(Pass::Update)] = true; }
+  virtual void on_late_update() { skips_[static_cast<int>(Pass::Late)] = true; }
   virtual void on_disable() {}
   virtual void on_destroy() {}
   virtual void on_application_quit() {}
@@ -66,11 +70,9 @@ class Component : public Handled {
   bool started_ = false;
   bool live_ = false;          // received on_enable without a matching on_disable
   bool destroyed_ = false;
-  bool in_update_list_ = false;
+  bool in_passes_ = false;
   bool start_pending_ = false;
-  bool skip_fixed_ = false;
-  bool skip_update_ = false;
-  bool skip_late_ = false;
+  bool skips_[kPassCount] = {};  // its class does nothing in that pass
 };
 
 }  // namespace platform

@@ -189,4 +189,25 @@ class SceneObject : public Handled {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
+// What a subtree walk does after visiting an object: go into its children, step over them,
+// or stop the whole walk.
+enum class Walk { Into, Over, Stop };
+
+// Visits `root` and its descendants, parent first, children in child order; false when a
+// visit stopped the walk. A visit must not change the tree: collect first, then act.
+template <class Visit>
+bool walk_subtree(SceneObject& root, Visit&& visit) {
+  std::vector<SceneObject*> stack{&root};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    const Walk next = visit(*o);
+    if (next == Walk::Stop) return false;
+    if (next == Walk::Over) continue;
+    const auto& ch = o->transform().children();
+    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->object());
+  }
+  return true;
+}
+
 }  // namespace platform

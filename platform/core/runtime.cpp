@@ -55,9 +55,7 @@ Runtime::~Runtime() {
   for (auto& slot : routines_)
     if (slot.h) slot.h.destroy();
   routines_.clear();
-  fixed_list_.clear();
-  update_list_.clear();
-  late_list_.clear();
+  for (auto& list : passes_) list.clear();
   pending_starts_.clear();
   // Components go before the services they may still talk to in their destructors.
   objects_.clear();
@@ -105,43 +103,18 @@ void Runtime::step(double dt) {
   fixed_accumulator_us_ += delta_us_;
   while (fixed_accumulator_us_ >= kFixedStepUs) {
     fixed_accumulator_us_ -= kFixedStepUs;
-    const std::size_t n = fixed_list_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Component* c = fixed_list_[i];
-      if (!c->skip_fixed_ && c->live_ && c->started_ && !c->destroyed_) {
-        c->on_fixed_update();
-        lists_dirty_ |= c->skip_fixed_;
-      }
-    }
+    run_pass(Pass::Fixed);
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->fixed_step(kFixedStepUs * 1e-6);
   }
 
   // 4. Updates.
-  {
-    const std::size_t n = update_list_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Component* c = update_list_[i];
-      if (!c->skip_update_ && c->live_ && c->started_ && !c->destroyed_) {
-        c->on_update();
-        lists_dirty_ |= c->skip_update_;
-      }
-    }
-  }
+  run_pass(Pass::Update);
 
   // 5. Routines.
   run_routines(false);
 
   // 6. Late updates.
-  {
-    const std::size_t n = late_list_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Component* c = late_list_[i];
-      if (!c->skip_late_ && c->live_ && c->started_ && !c->destroyed_) {
-        c->on_late_update();
-        lists_dirty_ |= c->skip_late_;
-      }
-    }
-  }
+  run_pass(Pass::Late);
 
   // 7. End-of-frame waits.
   in_end_of_frame_phase_ = true;
@@ -177,6 +150,23 @@ void Runtime::step(double dt) {
   for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->end_frame();
   if (prefs_->dirty()) prefs_->flush();
   in_step_ = false;
+}
+
+void Runtime::run_pass(Pass pass) {
+  const int p = static_cast<int>(pass);
+  std::vector<Component*>& list = passes_[p];
+  // Components enabled during the pass join it from the next one on.
+  const std::size_t n = list.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (c->skips_[p] || !c->live_ || !c->started_ || c->destroyed_) continue;
+    switch (pass) {
+      case Pass::Fixed: c->on_fixed_update(); break;
+      case Pass::Update: c->on_update(); break;
+      case Pass::Late: c->on_late_update(); break;
+    }
+    lists_dirty_ |= c->skips_[p];
+  }
 }
 
 void Runtime::run_frames(int n, double dt) {
@@ -217,13 +207,10 @@ SceneObject& Runtime::create_object(std::string name, SceneObject* parent) {
 }
 
 void Runtime::finish_build(SceneObject& root) {
-  std::vector<SceneObject*> stack{&root};
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    o->built_ = true;
-    for (Transform* c : o->transform_.children_) stack.push_back(c->owner_);
-  }
+  walk_subtree(root, [](SceneObject& o) {
+    o.built_ = true;
+    return Walk::Into;
+  });
   refresh_activity(root);
 }
 
@@ -323,16 +310,12 @@ void Runtime::refresh_activity(SceneObject& obj) {
 void Runtime::activate_subtree(SceneObject& obj) {
   // Flags first, parent first in child order; then callbacks, object by object.
   std::vector<SceneObject*> order;
-  std::vector<SceneObject*> stack{&obj};
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    if (!o->active_self_ || !o->built_ || o->destroyed_ || o->active_in_hierarchy_) continue;
-    o->active_in_hierarchy_ = true;
-    order.push_back(o);
-    const auto& ch = o->transform_.children_;
-    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->owner_);
-  }
+  walk_subtree(obj, [&](SceneObject& o) {
+    if (!o.active_self_ || !o.built_ || o.destroyed_ || o.active_in_hierarchy_) return Walk::Over;
+    o.active_in_hierarchy_ = true;
+    order.push_back(&o);
+    return Walk::Into;
+  });
   for (SceneObject* o : order) {
     for (std::size_t i = 0; i < o->components_.size(); ++i) {
       if (!o->active_in_hierarchy_ || o->destroyed_) break;
@@ -350,16 +333,12 @@ void Runtime::activate_subtree(SceneObject& obj) {
 
 void Runtime::deactivate_subtree(SceneObject& obj) {
   std::vector<SceneObject*> order;
-  std::vector<SceneObject*> stack{&obj};
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    if (!o->active_in_hierarchy_) continue;
-    o->active_in_hierarchy_ = false;
-    order.push_back(o);
-    const auto& ch = o->transform_.children_;
-    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->owner_);
-  }
+  walk_subtree(obj, [&](SceneObject& o) {
+    if (!o.active_in_hierarchy_) return Walk::Over;
+    o.active_in_hierarchy_ = false;
+    order.push_back(&o);
+    return Walk::Into;
+  });
   for (SceneObject* o : order) {
     for (std::size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
@@ -376,11 +355,9 @@ void Runtime::enable_component(Component& c) {
     c.start_pending_ = true;
     pending_starts_.push_back(&c);
   }
-  if (!c.in_update_list_) {
-    c.in_update_list_ = true;
-    fixed_list_.push_back(&c);
-    update_list_.push_back(&c);
-    late_list_.push_back(&c);
+  if (!c.in_passes_) {
+    c.in_passes_ = true;
+    for (auto& list : passes_) list.push_back(&c);
   }
 }
 
@@ -410,21 +387,18 @@ void Runtime::component_enabled_changed(Component& c) {
 
 void Runtime::mark_destroyed(SceneObject& obj) {
   if (obj.destroyed_) return;
-  std::vector<SceneObject*> stack{&obj};
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    o->destroyed_ = true;
-    o->invalidate();
-    for (auto& c : o->components_) {
+  walk_subtree(obj, [this](SceneObject& o) {
+    o.destroyed_ = true;
+    o.invalidate();
+    for (auto& c : o.components_) {
       if (!c->destroyed_) {
         c->destroyed_ = true;
         c->invalidate();
         stop_routines_of(*c);
       }
     }
-    for (Transform* ch : o->transform_.children_) stack.push_back(ch->owner_);
-  }
+    return Walk::Into;
+  });
   pending_object_destroys_.push_back(&obj);
 }
 
@@ -492,14 +466,10 @@ void Runtime::teardown(Component& c) {
 void Runtime::teardown(SceneObject& obj) {
   // Callbacks, parent first in child order.
   std::vector<SceneObject*> order;
-  std::vector<SceneObject*> stack{&obj};
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    order.push_back(o);
-    const auto& ch = o->transform_.children_;
-    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->owner_);
-  }
+  walk_subtree(obj, [&](SceneObject& o) {
+    order.push_back(&o);
+    return Walk::Into;
+  });
   for (SceneObject* o : order) {
     o->active_in_hierarchy_ = false;
     for (std::size_t i = 0; i < o->components_.size(); ++i) {
@@ -567,9 +537,8 @@ void Runtime::release_garbage() {
   lists_dirty_ = false;
   auto gone = [](Component* c) { return c->destroyed_; };
   // The frame passes skip components whose class has nothing to do in them.
-  std::erase_if(fixed_list_, [](Component* c) { return c->destroyed_ || c->skip_fixed_; });
-  std::erase_if(update_list_, [](Component* c) { return c->destroyed_ || c->skip_update_; });
-  std::erase_if(late_list_, [](Component* c) { return c->destroyed_ || c->skip_late_; });
+  for (int p = 0; p < kPassCount; ++p)
+    std::erase_if(passes_[p], [p](Component* c) { return c->destroyed_ || c->skips_[p]; });
   pending_starts_.erase(std::remove_if(pending_starts_.begin(), pending_starts_.end(), gone), pending_starts_.end());
   object_graveyard_.clear();
   component_graveyard_.clear();
@@ -578,16 +547,13 @@ void Runtime::release_garbage() {
 // ---- Look-ups -------------------------------------------------------------------------------
 
 void Runtime::walk_active(const std::function<bool(SceneObject&)>& visit) const {
-  std::vector<SceneObject*> stack;
   for (const Scene* s : {active_.get(), persistent_.get()}) {
-    for (auto it = s->roots_.rbegin(); it != s->roots_.rend(); ++it) stack.push_back(*it);
-    while (!stack.empty()) {
-      SceneObject* o = stack.back();
-      stack.pop_back();
-      if (o->destroyed_ || !o->active_in_hierarchy_) continue;
-      if (!visit(*o)) return;
-      const auto& ch = o->transform_.children_;
-      for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->owner_);
+    for (SceneObject* root : s->roots_) {
+      const bool go_on = walk_subtree(*root, [&](SceneObject& o) {
+        if (o.destroyed_ || !o.active_in_hierarchy_) return Walk::Over;
+        return visit(o) ? Walk::Into : Walk::Stop;
+      });
+      if (!go_on) return;
     }
   }
 }

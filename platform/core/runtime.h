@@ -231,6 +231,7 @@ class Runtime {
   void advance_background_loads();
   void resume(std::size_t index);
   void kill(RoutineSlot& slot);
+  void run_pass(Pass pass);
   void run_routines(bool end_of_frame_phase);
   void sweep_routines();
   void walk_active(const std::function<bool(SceneObject&)>& visit) const;
@@ -243,9 +244,8 @@ class Runtime {
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<std::unique_ptr<SceneObject>> object_graveyard_;
   std::vector<std::unique_ptr<Component>> component_graveyard_;
-  std::vector<Component*> fixed_list_;
-  std::vector<Component*> update_list_;
-  std::vector<Component*> late_list_;
+  // One list per pass, each in the order in which its components were first enabled.
+  std::vector<Component*> passes_[kPassCount];
   bool lists_dirty_ = false;
   std::vector<Component*> pending_starts_;
   std::vector<SceneObject*> pending_object_destroys_;
