@@ -137,11 +137,15 @@ void Runtime::step(double dt) {
   }
   flush_destroys();
 
-  // 9. Scene change.
-  if (pending_scene_) {
-    const int build = *pending_scene_;
-    pending_scene_.reset();
-    do_load_scene(build);
+  // 9. Scene change: the oldest request, once ready.
+  if (!scene_requests_.empty() && (!scene_requests_.front().op || scene_requests_.front().op->loaded_)) {
+    const SceneRequest request = std::move(scene_requests_.front());
+    scene_requests_.pop_front();
+    do_load_scene(request.build_index);
+    if (request.op) {
+      request.op->done_ = true;
+      request.op->progress_ = 1.0f;
+    }
   }
 
   // 10. End of frame.
@@ -606,7 +610,7 @@ void Runtime::load_scene(int build_index) {
     log_.error(not_in_build(build_index));
     return;
   }
-  pending_scene_ = build_index;
+  scene_requests_.push_back({build_index, nullptr});
 }
 
 std::shared_ptr<SceneLoadOp> Runtime::load_scene_async(int build_index) {
@@ -617,21 +621,19 @@ std::shared_ptr<SceneLoadOp> Runtime::load_scene_async(int build_index) {
     op->refused_ = true;
     return op;
   }
-  background_loads_.push_back(op);
+  scene_requests_.push_back({build_index, op});
   return op;
 }
 
 void Runtime::advance_background_loads() {
-  for (auto& op : background_loads_) {
-    if (op->activating_) continue;
+  // All of them load at once; they activate one by one, in request order.
+  for (SceneRequest& r : scene_requests_) {
+    SceneLoadOp* op = r.op.get();
+    if (op == nullptr || op->loaded_) continue;
     ++op->frames_loaded_;
     op->progress_ = std::min(0.9f, 0.9f * static_cast<float>(op->frames_loaded_) /
                                       static_cast<float>(scene_load_frames_));
-    if (op->frames_loaded_ >= scene_load_frames_) {
-      // Loaded: it activates at the end of this frame, in request order.
-      op->activating_ = true;
-      if (!pending_scene_) pending_scene_ = op->build_index_;
-    }
+    if (op->frames_loaded_ >= scene_load_frames_) op->loaded_ = true;
   }
 }
 
@@ -667,22 +669,6 @@ void Runtime::do_load_scene(int build_index) {
   target_scene_ = scene;
   it->second.build(*this);
   --building_;
-  // Finish the background load that brought this scene, and any that were waiting behind
-  // it for the same scene; the rest go on loading.
-  std::vector<std::shared_ptr<SceneLoadOp>> still;
-  bool finished_one = false;
-  for (auto& op : background_loads_) {
-    if (op->activating_ && op->build_index_ == build_index && !finished_one) {
-      op->done_ = true;
-      op->progress_ = 1.0f;
-      finished_one = true;
-    } else {
-      still.push_back(op);
-    }
-  }
-  background_loads_ = std::move(still);
-  for (auto& op : background_loads_)
-    if (op->activating_ && !pending_scene_) pending_scene_ = op->build_index_;
   const std::vector<SceneObject*> roots = scene->roots_;
   for (SceneObject* r : roots) finish_build(*r);
 }

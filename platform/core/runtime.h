@@ -1,18 +1,27 @@
 #pragma once
 // The runtime: one object owns the scene tree, scenes, clock, routines, services, the
-// preference store, the log, random numbers and the local date. step(dt) runs one frame:
+// preference store, the log, random numbers, the local date, the handle table and the scene
+// singletons' slots; nothing is shared between runtimes. step(dt) runs one frame:
 //
 //   1 deliveries (posted work, services' completions, background scene loads)
 //   2 pending starts
-//   3 fixed steps of 0.02 s of game time (components' fixed updates, then physics)
+//   3 fixed steps of 0.02 s of game time (components' fixed updates, then physics and triggers)
 //   4 updates
 //   5 routines whose wait is over (seconds, next frame, until)
 //   6 late updates
 //   7 end-of-frame waits, in the order the routines were started
-//   8 deferred and due delayed destroys
-//   9 a requested scene change
+//   8 deferred destroys, and delayed ones whose game-time delay is over
+//   9 the oldest scene request, once it is ready (one per frame)
 //  10 services' end of frame, then the preference store's write-through
+//
+// Order within a pass: the fixed, update and late passes call components in the order in
+// which they were first enabled (a component disabled and enabled again keeps its place; one
+// first enabled during a pass joins it from the next frame); pending starts run in the order
+// the components were enabled. Whatever replaces the passes, batches per class say, must keep
+// this order across the whole pass, e.g. by keeping each component's first-enable number and
+// running the batches merged by it.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -119,7 +128,10 @@ class Runtime {
   // ---- Scenes -----------------------------------------------------------------------------
   void register_scene(int build_index, std::string name, SceneBuilder builder);
   bool has_scene(int build_index) const { return catalog_.count(build_index) != 0; }
-  // Takes effect at the end of the current frame; an unknown build number is refused.
+  // Scene requests queue. Each one, at once or in the background, of the same scene or
+  // another, replaces the scenes in its turn: the oldest request takes effect at the end of a
+  // frame once it is ready (at once: the frame it was made in; in the background: the frame
+  // its load completes), one request per frame. An unknown build number is refused.
   void load_scene(int build_index);
   // Never null: a refused load reports refused() and never finishes.
   std::shared_ptr<SceneLoadOp> load_scene_async(int build_index);
@@ -259,8 +271,11 @@ class Runtime {
   std::unique_ptr<Scene> persistent_;
   std::unique_ptr<Scene> staging_;
   Scene* target_scene_ = nullptr;
-  std::optional<int> pending_scene_;
-  std::vector<std::shared_ptr<SceneLoadOp>> background_loads_;
+  struct SceneRequest {
+    int build_index;
+    std::shared_ptr<SceneLoadOp> op;  // null for a load at once
+  };
+  std::deque<SceneRequest> scene_requests_;
   std::map<const ObjectTemplate*, std::pair<TemplateRef, SceneObject*>> prototypes_;
   int scene_load_frames_ = 5;
 

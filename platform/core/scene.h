@@ -33,8 +33,9 @@ struct SceneEntry {
   SceneBuilder build;
 };
 
-// A background load: progress climbs to 0.9 while loading, then the scene activates and
-// the load reports done (progress 1). A refused load stays at 0 and never finishes.
+// A background load: progress climbs to 0.9 while loading; when its turn among the scene
+// requests comes the scene activates and the load reports done (progress 1). A refused load
+// stays at 0 and never finishes.
 class SceneLoadOp {
  public:
   float progress() const { return progress_; }
@@ -49,7 +50,7 @@ class SceneLoadOp {
   float progress_ = 0;
   bool done_ = false;
   bool refused_ = false;
-  bool activating_ = false;
+  bool loaded_ = false;  // waiting for its turn to activate
 };
 
 }  // namespace platform

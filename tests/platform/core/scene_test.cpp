@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/core/runtime.h"
 #include "tests/platform/core/recorder.h"
 
@@ -105,6 +112,89 @@ TEST_F(SceneTest, UnloadDisablesAndDestroysTheOldScene) {
   EXPECT_EQ(trace, (Trace{"IntroRoot.update", "IntroRoot.late", "IntroRoot.disable", "IntroRoot.destroy",
                           "MenuRoot.wake", "MenuRoot.enable"}));
 }
+
+// ---- Scene requests queue ------------------------------------------------------------------
+// Each request, at once or in the background, of the same scene or another, replaces the
+// scenes in its turn: one per frame end, in request order, a background one once loaded.
+
+using Ops = std::vector<std::shared_ptr<SceneLoadOp>>;
+
+struct Requests {
+  const char* name;
+  std::function<Ops(Runtime&)> request;  // made in one frame; returns the background loads
+  Trace expected;
+};
+
+void PrintTo(const Requests& r, std::ostream* os) { *os << r.name; }
+
+class SceneRequests : public ::testing::TestWithParam<Requests> {};
+
+TEST_P(SceneRequests, ReplaceTheScenesInTurn) {
+  Runtime rt;
+  Trace t;
+  for (int b : {0, 1, 2}) {
+    rt.register_scene(b, "Scene" + std::to_string(b), [&t, b](Runtime& r) {
+      r.create_object("S" + std::to_string(b)).add<Recorder>(t).record_frames = false;
+    });
+  }
+  rt.set_scene_load_frames(2);
+  rt.open_scene_now(0);
+  t.clear();
+  const Ops ops = GetParam().request(rt);
+  for (int i = 0; i < 4; ++i) {
+    rt.step(0.02);
+    std::string line = fmt::format("frame {}: scene {}", rt.frame_count(), rt.active_scene().build_index());
+    for (std::size_t k = 0; k < ops.size(); ++k) {
+      const SceneLoadOp& op = *ops[k];
+      line += op.is_done() ? fmt::format(" op{} done", k + 1) : fmt::format(" op{} {:g}", k + 1, op.progress());
+    }
+    t.push_back(line);
+  }
+  EXPECT_EQ(t, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contract, SceneRequests,
+    ::testing::Values(
+        Requests{"AtOnceThenAtOnceOfAnotherScene",
+                 [](Runtime& rt) {
+                   rt.load_scene(1);
+                   rt.load_scene(2);
+                   return Ops{};
+                 },
+                 {"S0.start", "S0.disable", "S0.destroy", "S1.wake", "S1.enable", "frame 1: scene 1", "S1.start",
+                  "S1.disable", "S1.destroy", "S2.wake", "S2.enable", "frame 2: scene 2", "S2.start",
+                  "frame 3: scene 2", "frame 4: scene 2"}},
+        Requests{"AtOnceThenAtOnceOfTheSameScene",
+                 [](Runtime& rt) {
+                   rt.load_scene(1);
+                   rt.load_scene(1);
+                   return Ops{};
+                 },
+                 {"S0.start", "S0.disable", "S0.destroy", "S1.wake", "S1.enable", "frame 1: scene 1", "S1.start",
+                  "S1.disable", "S1.destroy", "S1.wake", "S1.enable", "frame 2: scene 1", "S1.start",
+                  "frame 3: scene 1", "frame 4: scene 1"}},
+        Requests{"BackgroundThenBackgroundOfAnotherScene",
+                 [](Runtime& rt) { return Ops{rt.load_scene_async(1), rt.load_scene_async(2)}; },
+                 {"S0.start", "frame 1: scene 0 op1 0.45 op2 0.45", "S0.disable", "S0.destroy", "S1.wake", "S1.enable",
+                  "frame 2: scene 1 op1 done op2 0.9", "S1.start", "S1.disable", "S1.destroy", "S2.wake", "S2.enable",
+                  "frame 3: scene 2 op1 done op2 done", "S2.start", "frame 4: scene 2 op1 done op2 done"}},
+        Requests{"BackgroundThenBackgroundOfTheSameScene",
+                 [](Runtime& rt) { return Ops{rt.load_scene_async(1), rt.load_scene_async(1)}; },
+                 {"S0.start", "frame 1: scene 0 op1 0.45 op2 0.45", "S0.disable", "S0.destroy", "S1.wake", "S1.enable",
+                  "frame 2: scene 1 op1 done op2 0.9", "S1.start", "S1.disable", "S1.destroy", "S1.wake", "S1.enable",
+                  "frame 3: scene 1 op1 done op2 done", "S1.start", "frame 4: scene 1 op1 done op2 done"}},
+        // Request order holds across both kinds: a load at once waits for an earlier one.
+        Requests{"AtOnceWaitsBehindAnEarlierBackgroundLoad",
+                 [](Runtime& rt) {
+                   Ops ops{rt.load_scene_async(1)};
+                   rt.load_scene(2);
+                   return ops;
+                 },
+                 {"S0.start", "frame 1: scene 0 op1 0.45", "S0.disable", "S0.destroy", "S1.wake", "S1.enable",
+                  "frame 2: scene 1 op1 done", "S1.start", "S1.disable", "S1.destroy", "S2.wake", "S2.enable",
+                  "frame 3: scene 2 op1 done", "S2.start", "frame 4: scene 2 op1 done"}}),
+    [](const ::testing::TestParamInfo<Requests>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace platform::testing
