@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 #include "platform/core/runtime.h"
 #include "tests/platform/core/recorder.h"
@@ -180,6 +181,40 @@ TEST(Refs, DestroyingOneComponentLeavesTheObject) {
   EXPECT_EQ(o.get<Recorder>(), second.get());
   rt.step(kDt);
   EXPECT_EQ(o.components().size(), 1u);
+}
+
+// Each runtime owns its handle table: two games on two threads never touch one table.
+TEST(Refs, TwoRuntimesOnTwoThreadsShareNoTable) {
+  auto play = [](bool* ok) {
+    Runtime rt;
+    bool good = true;
+    for (int i = 0; i < 3000; ++i) {
+      Ref<SceneObject> gone = rt.create_object("gone");
+      Ref<SceneObject> kept = rt.create_object("kept");
+      rt.destroy(*gone);
+      good &= !gone && kept;
+      if (i % 10 == 0) rt.step(kDt);
+    }
+    *ok = good;
+  };
+  bool first = false, second = false;
+  std::thread a(play, &first);
+  std::thread b(play, &second);
+  a.join();
+  b.join();
+  EXPECT_TRUE(first);
+  EXPECT_TRUE(second);
+}
+
+TEST(Singletons, EachRuntimeHasItsOwnSlot) {
+  Runtime one, two;
+  Trace t;
+  Recorder& in_one = one.create_object("O").add<Recorder>(t);
+  one.singletons().slot<Recorder>() = in_one;
+  EXPECT_EQ(one.singletons().slot<Recorder>().get(), &in_one);
+  EXPECT_EQ(two.singletons().slot<Recorder>().get(), nullptr);
+  one.destroy(in_one.object());  // an instance destroyed with its object reads as absent at once
+  EXPECT_EQ(one.singletons().slot<Recorder>().get(), nullptr);
 }
 
 TEST(LookUps, SeeActiveObjectsOnly) {
