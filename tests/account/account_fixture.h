@@ -98,7 +98,7 @@ class AccountMenu : public ::testing::Test {
     seconds(2.1);
   }
 
-  iconimage& garage() { return *iconimage::Instance; }
+  iconimage& garage() { return *iconimage::Instance(rt); }
   bool owned(int car) {
     for (int n : garage().unlockedcars)
       if (n == car) return true;
