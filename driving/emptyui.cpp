@@ -12,7 +12,7 @@
 
 using namespace platform;
 
-platform::Ref<emptyui> emptyui::instance;
+platform::Ref<emptyui>& emptyui::instance(Runtime& rt) { return rt.singletons().slot<emptyui>(); }
 
 namespace {
 
@@ -26,11 +26,12 @@ CarController* controller_of(SceneObject* car) { return car != nullptr ? car->ge
 // ---- Creation and start ----------------------------------------------------------------------
 
 void emptyui::on_wake() {
-  if (instance && instance.get() != this) {
+  Ref<emptyui>& first = instance(rt());
+  if (first && first.get() != this) {
     rt().destroy(object());
     return;
   }
-  instance = this;
+  first = this;
 }
 
 void emptyui::on_start() {

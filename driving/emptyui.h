@@ -14,7 +14,8 @@ class VehicleSettings;
 
 class emptyui : public platform::Component {
  public:
-  static platform::Ref<emptyui> instance;
+  // The first HUD of the runtime's scenes; later copies destroy themselves.
+  static platform::Ref<emptyui>& instance(platform::Runtime& rt);
 
   platform::VehicleSettings* setings = nullptr;  // its automatic-gearbox flag is switched here
   platform::Ref<platform::SceneObject> player;       // the walker body: measured from, placed on exit

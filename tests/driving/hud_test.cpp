@@ -348,13 +348,13 @@ TEST(Hud, OneHudAScene) {
   rt.run_frames(1, kFrame);
   SceneObject* first = rt.find_path("Hud");
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(emptyui::instance.get(), first->get<emptyui>());
+  EXPECT_EQ(emptyui::instance(rt).get(), first->get<emptyui>());
   EXPECT_EQ(rt.find_path("Hud2"), nullptr);  // its whole object went
   // The next map's HUD takes the place of the one that went with its scene.
   rt.open_scene_now(3);
   rt.run_frames(1, kFrame);
   ASSERT_NE(rt.find_path("Hud"), nullptr);
-  EXPECT_EQ(emptyui::instance.get(), rt.find_path("Hud")->get<emptyui>());
+  EXPECT_EQ(emptyui::instance(rt).get(), rt.find_path("Hud")->get<emptyui>());
 }
 
 // ---- The driver model ------------------------------------------------------------------------

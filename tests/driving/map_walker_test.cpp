@@ -43,7 +43,7 @@ TEST_F(Driving, EveryWalkingControlIsBoundOnEveryMap) {
       ASSERT_NE(o->get<Button>(), nullptr);
       EXPECT_EQ(o->get<Button>()->bound_handlers(), std::vector<std::string>{b.handler});
     }
-    emptyui& hud = *emptyui::instance;
+    emptyui& hud = *emptyui::instance(rt);
     EXPECT_EQ(manager().entersist.get(), &hud);
     for (const Ref<SceneObject>* r :
          {&hud.FPP_character, &hud.TPP_Controler, &hud.TPP_Player, &hud.enterbutton, &hud.fppbtn, &hud.tppbtn,
@@ -76,7 +76,7 @@ TEST_F(Driving, EveryCarModelCarriesADriverModel) {
 TEST_F(Driving, TheArrivingCarReachesTheHudAndItsDriverFollowsTheSteering) {
   open_map_with_car(1);
   EXPECT_TRUE(rt.log().has("spawned"));
-  EXPECT_EQ(emptyui::instance->car.get(), car());
+  EXPECT_EQ(emptyui::instance(rt)->car.get(), car());
   rt.service<Input>().set_axis("Horizontal", 1);
   seconds(1);
   const Animator* anim = car()->find_child("Driver")->get<Animator>();
