@@ -112,8 +112,9 @@ void BannerComponent::destroy_view() {
 // ---- Rewarded-video button ------------------------------------------------------------------------
 
 RewardedVideoButton::RewardedVideoButton() {
-  // Unnamed, so that the scene tree lists only what the scene bound.
-  on_click.add(*this, [this] { show_video(); });
+  // Unnamed, so that the scene tree lists only what the scene bound. Not owned: the event is
+  // the button's own, and the button has not joined its runtime yet.
+  on_click.add([this] { show_video(); });
 }
 
 std::vector<std::string> RewardedVideoButton::bound_handlers() const {

@@ -1,5 +1,6 @@
 #pragma once
 // Events with listeners run synchronously in the order added; one added twice runs twice.
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,8 +25,10 @@ class Event {
   ListenerId add(Fn fn, std::string name = {}, Detail detail = {}) {
     return push(std::move(fn), std::move(name), std::move(detail), {}, false);
   }
-  // A listener tied to an owner is skipped once the owner is gone.
+  // A listener tied to an owner is skipped once the owner is gone. The owner must have joined
+  // its runtime: a component's constructor has not, so it adds its own listeners unowned.
   ListenerId add(const Handled& owner, Fn fn, std::string name = {}, Detail detail = {}) {
+    assert(owner.joined());
     return push(std::move(fn), std::move(name), std::move(detail), owner.handle(), true);
   }
   void remove(ListenerId id) {
