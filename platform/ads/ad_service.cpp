@@ -72,9 +72,6 @@ void FullScreenAd::close(bool earn) {
 
 // ---- Banner views -----------------------------------------------------------------------------
 
-BannerView::BannerView(AdService& service, BannerSize size, int position)
-    : Handled(service.rt().handles()), service_(&service), size_(size), position_(position) {}
-
 void BannerView::load() {
   if (loading_) return;
   loading_ = true;

@@ -89,7 +89,7 @@ inline constexpr int kBottom = 32;
 
 class BannerView {
  public:
-  BannerView(AdService& service, BannerSize size, int position);
+  BannerView(AdService& service, BannerSize size, int position) : service_(&service), size_(size), position_(position) {}
   BannerView(const BannerView&) = delete;
   BannerView& operator=(const BannerView&) = delete;
 

@@ -39,8 +39,7 @@ class WeakHandle {
 };
 
 // Base of everything a Ref can point at. It is alive from the moment it joins its runtime
-// (a scene object when made, a component when added to an object, anything else a service
-// makes when built on the runtime's table) until it is destroyed.
+// (a scene object when made, a component when added to an object) until it is destroyed.
 class Handled {
  public:
   Handled() = default;
@@ -54,7 +53,6 @@ class Handled {
   WeakHandle handle() const { return {table_, id_}; }
 
  protected:
-  explicit Handled(HandleTable& table) { join(table); }
   // Every Ref to this reads as empty from now on.
   void invalidate() {
     if (alive()) table_->release(id_);

@@ -171,9 +171,6 @@ class Runtime {
   // Work to run at the start of a later frame (at least the next one).
   void post(int frames, std::function<void()> fn);
 
-  // The table that every Ref into this runtime checks; services build their own handled
-  // things (banner views, say) on it.
-  HandleTable& handles() { return handles_; }
   // Scene singletons' instances, one slot per class (see singleton.h).
   SingletonSlots& singletons() { return singletons_; }
 
