@@ -75,7 +75,7 @@ CarController* upgrade_logic::car_to_upgrade() {
 }
 
 std::string upgrade_logic::model_name() const {
-  const iconimage* garage = iconimage::Instance.get();
+  const iconimage* garage = iconimage::Instance(rt()).get();
   const SceneObject* preview = garage != nullptr ? garage->lastcar.get() : nullptr;
   if (preview == nullptr || preview->name().size() <= kCloneSuffix) return {};
   return preview->name().substr(0, preview->name().size() - kCloneSuffix);
@@ -150,7 +150,7 @@ void upgrade_logic::OpenCarUpgrades() {
       if (Image* image = level->object().get_in_parent<Image>()) image->color = open ? Color::white() : maxcolor;
   }
 
-  if (iconimage* garage = iconimage::Instance.get()) garage->UpdateCarSpecCustomize();
+  if (iconimage* garage = iconimage::Instance(rt()).get()) garage->UpdateCarSpecCustomize();
 }
 
 void upgrade_logic::TorqueUPbutton() { buy(kTorque); }

@@ -37,7 +37,7 @@ struct Menu {
   bool visible(const std::string& path) { return at(path).active_in_hierarchy(); }
   std::string text(const std::string& path) { return at(path).get<Text>()->text; }
   Color tint(const std::string& row) { return at("Canvas/Upgrades/" + row).get<Image>()->color; }
-  CarController& car() { return *iconimage::Instance->lastcar->get<CarController>(); }
+  CarController& car() { return *iconimage::Instance(rt)->lastcar->get<CarController>(); }
   upgrade_logic& page() { return *rt.find_first<upgrade_logic>(); }
   int pref(const std::string& key) { return rt.prefs().get_int(key, -999); }
   // Buys the trophy car (base price 3) in the shop with a balance of 20 + `extra`.
@@ -107,7 +107,7 @@ TEST(Upgrades, PriceIsTheBaseOfTheCarOnShowTimesItsLevel) {
         m.buy_trophy_car(0);
         ASSERT_EQ(m.rt.prefs().get_int("garageindex"), 0);  // still Tico's position
       }
-      ASSERT_EQ(iconimage::Instance->lastcar->name(), std::string(r.model) + "(Clone)");
+      ASSERT_EQ(iconimage::Instance(m.rt)->lastcar->name(), std::string(r.model) + "(Clone)");
       m.tap("Canvas/Garage/Upgrades");
       const std::string row = std::string("Canvas/Upgrades/") + t.row;
       EXPECT_EQ(m.text(row + "/Level"), r.level_text);
