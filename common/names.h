@@ -79,6 +79,7 @@ inline constexpr std::string_view plate = "plate";            // licence plates
 inline constexpr std::string_view inremorca = "inremorca";    // a trailer's load volume
 inline constexpr std::string_view MainCamera = "MainCamera";
 inline constexpr std::string_view SunLight = "SunLight";
+inline constexpr std::string_view Radio = "Radio";            // the car radio; its player is child 0
 }  // namespace tag
 
 namespace scene_build {

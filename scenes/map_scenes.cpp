@@ -29,6 +29,7 @@ void build_map(Runtime& rt, int map) {
   add_map_missions(scene);
   add_map_ads(scene);
   add_map_customisation(scene);
+  add_map_environment(scene);
 }
 
 void register_maps(Runtime& rt) {

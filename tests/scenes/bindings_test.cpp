@@ -81,6 +81,16 @@ std::vector<Row> rows() {
                           "fppcharactercontroler.Jump"})
       out.push_back({scene_build::of_map(map), h});
   for (int map = 1; map <= scene_build::kMapCount; ++map)
+    for (const char* h : {"trafcdensity.CarDEnsityslider", "Envoirement_Change.Set_Sky",
+                          "Envoirement_Change.Set_Sun_Light", "Radio_Controls.Play", "Radio_Controls.Pause",
+                          "Radio_Controls.PlayToggle", "Radio_Controls.ChangeVolume",
+                          "Radio_Controls.ChangePlaybackSpeed", "Radio_Controls.PlayNextVideo",
+                          "Radio_Controls.PlayPreviousVideo", "Radio_Controls.ChangeVideoTime",
+                          "Radio_Controls.PlaybackSliderStartDrag", "Radio_Controls.ToggleFullScreen",
+                          "Radio_Controls.HideControllers", "Radio_Controls.ToggleVolumeSlider",
+                          "Radio_Controls.ToggleSpeedSlider"})
+      out.push_back({scene_build::of_map(map), h});
+  for (int map = 1; map <= scene_build::kMapCount; ++map)
     for (const char* h :
          {"SetCustomizationMode", "OpenMenu", "CloseAllMenus", "SetChangeWhels", "SetChangeSpoliers", "SetChangeExaust",
           "ChangeWather", "ChangeWather2", "RadioState", "SetFrontCambersBySlider", "SetRearCambersBySlider",
