@@ -16,6 +16,7 @@
 #include "platform/core/runtime.h"
 #include "platform/input/input.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/pack/saved_widgets.h"
 #include "platform/ui/widget.h"
 
 // Sections: finding controls · line handlers · the runner
@@ -97,11 +98,28 @@ std::string do_slide(ScriptRunner& r, const ScriptLine& l) {
   return {};
 }
 
+// A toggle, or a saved switch, which a player clicks when it shows the other state.
 std::string do_toggle(ScriptRunner& r, const ScriptLine& l) {
   std::string problem;
+  const bool on = l.args[1] == "on";
+  SceneObject* obj = r.object_at(l.args[0], problem);
+  if (obj != nullptr && obj->get<platform::Toggle>() == nullptr && obj->get<platform::SavedSwitch>() != nullptr) {
+    auto* s = usable<platform::SavedSwitch>(r, l.args[0], "SavedSwitch", problem);
+    if (s == nullptr) return problem;
+    if (s->is_on != on) s->click();
+    return {};
+  }
   auto* t = usable<platform::Toggle>(r, l.args[0], "Toggle", problem);
   if (t == nullptr) return problem;
-  t->set_is_on(l.args[1] == "on");
+  t->set_is_on(on);
+  return {};
+}
+
+std::string do_step(ScriptRunner& r, const ScriptLine& l) {
+  std::string problem;
+  auto* s = usable<platform::SavedSelector>(r, l.args[0], "SavedSelector", problem);
+  if (s == nullptr) return problem;
+  l.args[1] == "next" ? s->forward() : s->previous();
   return {};
 }
 
@@ -222,8 +240,6 @@ std::string do_ads(ScriptRunner& r, const ScriptLine& l) {
   return {};
 }
 
-std::string lacking(std::string_view what) { return fmt::format("this build has no {} yet", what); }
-
 // ---- Expectations -----------------------------------------------------------------------------
 
 // Orders a stored value against the expected text, by the stored value's type.
@@ -334,7 +350,7 @@ ScriptRunner::ScriptRunner(platform::Runtime& rt, std::ostream& out, std::option
       {"slide", do_slide},
       {"toggle", do_toggle},
       {"choose", do_choose},
-      {"step", [](ScriptRunner&, const ScriptLine&) { return lacking("saved selector"); }},
+      {"step", do_step},
       {"type", do_type},
       {"color", do_color},
       {"hold", do_hold},

@@ -8,6 +8,7 @@
 #include "platform/ui/bind.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/on_screen.h"
+#include "platform/ui/pack/saved_widgets.h"
 
 namespace cargame {
 
@@ -43,6 +44,8 @@ std::string shown_by(const platform::Component& c) {
   if (const auto* s = dynamic_cast<const Slider*>(&c)) return "value " + format_number(s->value());
   if (const auto* t = dynamic_cast<const Toggle*>(&c)) return t->is_on() ? "on" : "off";
   if (const auto* d = dynamic_cast<const Dropdown*>(&c)) return fmt::format("index {}", d->value());
+  if (const auto* h = dynamic_cast<const SavedSelector*>(&c)) return fmt::format("index {}", h->index());
+  if (const auto* w = dynamic_cast<const SavedSwitch*>(&c)) return w->is_on ? "on" : "off";
   if (const auto* i = dynamic_cast<const Image*>(&c)) return i->sprite ? "sprite " + i->sprite->name : "";
   if (const auto* p = dynamic_cast<const ColorPicker*>(&c)) return to_text(p->color());
   if (const auto* o = dynamic_cast<const OnScreen*>(&c)) return o->on_screen();

@@ -16,6 +16,7 @@
 #include "platform/input/input.h"
 #include "platform/ui/bind.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/pack/saved_widgets.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/widget.h"
 
@@ -70,6 +71,18 @@ void build_scene(Runtime& rt) {
   sky.options = {"Day", "Night"};
   sky.refresh_shown_value();
   UI_BIND(sky.on_value_changed, mgr, uihandle, Set_Sky);
+  auto& view = rt.create_object("View", &canvas);
+  view.set_active(false);
+  auto& selector = view.add<SavedSelector>();
+  selector.label = &view.add<Text>();
+  selector.options = {{"Near", {}}, {"Far", {}}};
+  selector.save_key = "view";
+  UI_BIND(selector.on_value_changed, mgr, uihandle, Set_Sky);
+  view.set_active(true);
+  auto& gass = rt.create_object("Gass", &canvas);
+  gass.set_tag("Gass");
+  auto& sw = gass.add<SavedSwitch>();
+  UI_BIND(sw.on_value_changed, mgr, uihandle, Set_smoke);
   auto& name = rt.create_object("Name", &canvas).add<InputField>();
   UI_BIND(name.on_end_edit, mgr, uihandle, Set_name);
   auto& paint = rt.create_object("Paint", &canvas).add<ColorPicker>();
@@ -161,7 +174,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "line 1: color Canvas/HiddenPaint 1 0 0: the ColorPicker is inactive"},
         LineCase{"ColorWrongKind", "color Canvas/Smoke 1 0 0\n",
                  "line 1: color Canvas/Smoke 1 0 0: the object has no ColorPicker (it has Toggle)"},
-        LineCase{"Step", "step Canvas/Sky next\n", "line 1: step Canvas/Sky next: this build has no saved selector yet"},
+        LineCase{"Step", "step Canvas/View next\nstep Canvas/View next\nstep Canvas/View prev\nexpect text Canvas/View Near\n", "",
+                 {"sky 1", "sky 0"}},
+        LineCase{"StepWrongKind", "step Canvas/Sky next\n",
+                 "line 1: step Canvas/Sky next: the object has no SavedSelector (it has Dropdown)"},
+        LineCase{"ToggleSwitch", "toggle Canvas/Gass on\ntoggle Canvas/Gass on\ntoggle Canvas/Gass off\n", "",
+                 {"smoke True", "smoke False"}},
         LineCase{"AdsFill", "ads fail\nads fill\n", ""},
         LineCase{"AdsCloseNothingOpen", "ads close\n", "line 1: ads close: no ad or video is open"},
         LineCase{"AdsRewardNothingOpen", "ads reward\n", "line 1: ads reward: no ad or video is open"},
