@@ -49,6 +49,12 @@ inline constexpr std::string_view yturl = "yturl";
 // person) and the gearbox ("true" = manual).
 inline constexpr std::string_view HorizontalSelector_Character = "HorizontalSelector_Character";
 inline constexpr std::string_view ManualSwitch = "ManualSwitch";
+// Saved widgets of the settings menu that the settings menu and the map's drive options read:
+// the controller choice (0 buttons, 1 wheel, 2 joystick), the drive mode and the pedal
+// ("true" = gradual).
+inline constexpr std::string_view HorizontalSelector_controlertype = "HorizontalSelector_controlertype";
+inline constexpr std::string_view HorizontalSelector_DriveMode = "HorizontalSelector_DriveMode";
+inline constexpr std::string_view GassSwitch = "GassSwitch";
 
 // The licence plates, which the main menu stores and the plate labels show: 1 hides them.
 inline constexpr std::string_view aplate = "aplate";

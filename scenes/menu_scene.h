@@ -28,5 +28,7 @@ void add_menu_upgrades(MenuScene& menu);
 void add_menu_account(MenuScene& menu);
 // The trophy rewards: the first-start bonus and the milestone and daily-reward panels.
 void add_menu_rewards(MenuScene& menu);
+// The settings panel, inactive until opened, with its saved widgets.
+void add_menu_settings(MenuScene& menu);
 
 }  // namespace scenes

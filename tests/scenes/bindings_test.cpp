@@ -66,6 +66,13 @@ std::vector<Row> rows() {
                         "UIManager.RegisterScreen", "rwd_events.OnRewardedUnlockCar", "rwd_events.OnRewardedTrophee",
                         "uimeneger.Changecolorbuton", "uimeneger.close"})
     out.push_back({scene_build::kMenu, h});
+  for (const char* h : {"setting_manager.Set_framerate", "setting_manager.Set_Graphics", "setting_manager.Set_Shadow",
+                        "setting_manager.Set_LightProjector", "setting_manager.SetMobileControlerType",
+                        "setting_manager.SetGearType", "setting_manager.SetVolume",
+                        "setting_manager.Change_SettingsMenu", "setting_manager.OpenLink", "fpsmeneger.F30",
+                        "fpsmeneger.F60", "fpsmeneger.F90", "togleEvents.OnVAlueChanged", "SavedSelector.forward",
+                        "SavedSelector.previous"})
+    out.push_back({scene_build::kMenu, h});
   for (const char* h : {"upgrade_logic.OpenCarUpgrades", "upgrade_logic.TorqueUPbutton", "upgrade_logic.SpeedUPbutton",
                         "upgrade_logic.BreakUpbutton", "upgrade_logic.TorqueAccepted", "upgrade_logic.SpeedAccepted",
                         "upgrade_logic.BreakAccepted"})
