@@ -26,6 +26,7 @@ void build_menu(Runtime& rt) {
   add_menu_account(menu);
   add_menu_rewards(menu);
   add_menu_settings(menu);
+  add_menu_main(menu);
   add_menu_ads(menu);
   add_menu_customisation(menu);
 }

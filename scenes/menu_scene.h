@@ -30,5 +30,7 @@ void add_menu_account(MenuScene& menu);
 void add_menu_rewards(MenuScene& menu);
 // The settings panel, inactive until opened, with its saved widgets.
 void add_menu_settings(MenuScene& menu);
+// The main menu's map choice ("harta"), plate options and links.
+void add_menu_main(MenuScene& menu);
 
 }  // namespace scenes

@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         Extreme{"MapAtMin", int_pref("harta", INT_MIN), "", false,
                 fmt::format("expect log \"Scene with build index {} couldn't be loaded because it is not in the "
                             "build\"\n",
-                            INT_MIN + 1)},
+                            INT_MIN + 2)},  // the menu's start stores the lowest map index + 1
         Extreme{"MapMinusOneOpensTheIntro", int_pref("harta", -1), "", false, ""},
         Extreme{"AdCarCounterAtMin", int_pref("Adscar", INT_MIN),
                 "expect text Canvas/Shop/WatchAds/Count \"click to watch " + kMax + " ads and unlock\"\n", true, ""},

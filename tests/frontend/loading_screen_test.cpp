@@ -69,7 +69,8 @@ TEST_P(LoadingScreenKeys, CountsTheLoadMarksTheRewardAndLoadsTheMap) {
 INSTANTIATE_TEST_SUITE_P(
     Table, LoadingScreenKeys,
     ::testing::Values(KeysCase{"MapThree", 3, {}, {}, 4, true},
-                      KeysCase{"MissingMapReloadsTheMenu", {}, {}, {}, 1, true},
+                      // The main menu's start stores map 1 before Play can be tapped.
+                      KeysCase{"MissingMapIsMapOne", {}, {}, {}, 2, true},
                       KeysCase{"ZeroKeepsTheEditorScene", 0, {}, {}, 2, true},
                       KeysCase{"RewardCollectedToday", 1, 1, kToday, 2, false},
                       KeysCase{"RewardCollectedAnotherDay", 1, 1, kToday - 1, 2, true},

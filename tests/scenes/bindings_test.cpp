@@ -70,7 +70,9 @@ std::vector<Row> rows() {
                         "setting_manager.Set_LightProjector", "setting_manager.SetMobileControlerType",
                         "setting_manager.SetGearType", "setting_manager.SetVolume",
                         "setting_manager.Change_SettingsMenu", "setting_manager.OpenLink", "fpsmeneger.F30",
-                        "fpsmeneger.F60", "fpsmeneger.F90", "togleEvents.OnVAlueChanged", "SavedSelector.forward",
+                        "fpsmeneger.F60", "fpsmeneger.F90", "togleEvents.OnVAlueChanged", "SavedSelector.forward", "UImanager.Setharta_byindex",
+                        "UImanager.SetPLateNUMBER", "UImanager.ActivatePlate", "UImanager.DezactivatePlate",
+                        "UImanager.Openlink",
                         "SavedSelector.previous"})
     out.push_back({scene_build::kMenu, h});
   for (const char* h : {"upgrade_logic.OpenCarUpgrades", "upgrade_logic.TorqueUPbutton", "upgrade_logic.SpeedUPbutton",
