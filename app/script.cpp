@@ -30,11 +30,12 @@ using Check = std::function<std::string(const Args&)>;
 // Long words are shown cut, so a bad line's message stays readable.
 constexpr std::size_t kShownBytes = 40;
 
-std::string found(const Args& a, std::size_t i) {
-  if (i >= a.size()) return "nothing";
-  if (a[i].size() <= kShownBytes) return quoted(a[i]);
-  return quoted(std::string_view(a[i]).substr(0, kShownBytes)) + "...";
+std::string shown(std::string_view word) {
+  if (word.size() <= kShownBytes) return quoted(word);
+  return quoted(word.substr(0, kShownBytes)) + "...";
 }
+
+std::string found(const Args& a, std::size_t i) { return i < a.size() ? shown(a[i]) : "nothing"; }
 
 std::string need_count(const Args& a, std::size_t min, std::size_t max, std::string_view form) {
   if (a.size() < min || a.size() > max) return fmt::format("expected {}, found {} word(s)", form, a.size());
@@ -94,7 +95,7 @@ std::string check_touch(const Args& a) {
                        [&] { return need_number(a, 3, "a position y in pixels"); }});
     }
     if (a[1] == "up") return a.size() == 2 ? std::string() : "expected touch FINGER up";
-    return fmt::format("expected down|move|up after the finger, found {}", quoted(a[1]));
+    return fmt::format("expected down|move|up after the finger, found {}", shown(a[1]));
   }
   if (a[1] == "down" || a[1] == "up") {
     if (a.size() != 2 && a.size() != 4) return fmt::format("expected touch PATH {} [X Y]", a[1]);
@@ -108,7 +109,7 @@ std::string check_touch(const Args& a) {
     return first_of({[&] { return need_number(a, 2, "a movement x in pixels"); },
                      [&] { return need_number(a, 3, "a movement y in pixels"); }});
   }
-  return fmt::format("expected down|up|drag after the path, found {}", quoted(a[1]));
+  return fmt::format("expected down|up|drag after the path, found {}", shown(a[1]));
 }
 
 std::string check_expect(const Args& a) {
@@ -126,7 +127,7 @@ std::string check_expect(const Args& a) {
   if (what == "active" || what == "inactive") return a.size() == 2 ? std::string() : fmt::format("expected expect {} PATH", what);
   if (what == "text") return a.size() == 3 ? std::string() : "expected expect text PATH TEXT";
   if (what == "log") return a.size() == 2 ? std::string() : "expected expect log TEXT";
-  return fmt::format("expected pref|scene|active|inactive|text|log after expect, found {}", quoted(what));
+  return fmt::format("expected pref|scene|active|inactive|text|log after expect, found {}", shown(what));
 }
 
 // ---- The table of lines ----------------------------------------------------------------------
@@ -181,7 +182,7 @@ const std::map<std::string, Check, std::less<>>& checks() {
        [](const Args& a) {
          if (auto e = need_count(a, 2, 2, "hold AXIS VALUE"); !e.empty()) return e;
          if (!is_known_axis(a[0]))
-           return fmt::format("expected an axis (Horizontal, Vertical, \"Mouse X\"), found {}", quoted(a[0]));
+           return fmt::format("expected an axis (Horizontal, Vertical, \"Mouse X\"), found {}", shown(a[0]));
          return need_number(a, 1, "an axis value");
        }},
       {"touch", check_touch},
@@ -322,7 +323,7 @@ ParseResult parse_line(std::string_view text, int number) {
   const auto& table = checks();
   auto it = table.find(line.verb);
   if (it == table.end()) {
-    r.error = line_message(line, fmt::format("unknown command {}", quoted(line.verb)));
+    r.error = line_message(line, fmt::format("unknown command {}", shown(line.verb)));
     return r;
   }
   if (auto e = it->second(line.args); !e.empty()) {
