@@ -1,5 +1,7 @@
 #include "platform/prefs/preference_store.h"
 
+#include <algorithm>
+
 namespace platform {
 
 const PrefValue* PreferenceStore::find(std::string_view key) const {
@@ -30,6 +32,18 @@ std::string PreferenceStore::get_string(std::string_view key, std::string_view d
 
 bool PreferenceStore::has_key(std::string_view key) const { return find(key) != nullptr; }
 
+std::map<std::string, PrefValue, std::less<>> PreferenceStore::all() const {
+  return {values_.begin(), values_.end()};
+}
+
+std::vector<const std::string*> PreferenceStore::sorted_changes() const {
+  std::vector<const std::string*> keys;
+  keys.reserve(changed_.size());
+  for (const std::string& key : changed_) keys.push_back(&key);
+  std::sort(keys.begin(), keys.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
+  return keys;
+}
+
 bool PreferenceStore::put(std::string_view key, PrefValue value) {
   auto it = values_.find(key);
   if (it != values_.end()) {
@@ -38,7 +52,7 @@ bool PreferenceStore::put(std::string_view key, PrefValue value) {
   } else {
     values_.emplace(std::string(key), std::move(value));
   }
-  changed_.emplace(key);
+  if (changed_.find(key) == changed_.end()) changed_.emplace(key);
   return true;
 }
 
@@ -46,7 +60,7 @@ bool PreferenceStore::delete_key(std::string_view key) {
   auto it = values_.find(key);
   if (it == values_.end()) return true;
   values_.erase(it);
-  changed_.emplace(key);
+  if (changed_.find(key) == changed_.end()) changed_.emplace(key);
   return true;
 }
 

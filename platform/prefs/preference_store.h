@@ -1,10 +1,14 @@
 #pragma once
 // The device's preference store: string keys to int, float or string values.
+#include <cstddef>
+#include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <variant>
+#include <vector>
 
 namespace platform {
 
@@ -14,11 +18,18 @@ using PrefValue = std::variant<int, float, std::string>;
 
 enum class PrefType { Int = 0, Float = 1, String = 2 };
 
+// One hash for a std::string and a string_view, so a read by string_view builds no string.
+struct PrefKeyHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+};
+
 class PreferenceStore {
  public:
   virtual ~PreferenceStore() = default;
 
-  // A key stored with another type reads as the default.
+  // A key stored with another type reads as the default. Flags are polled every frame: a read
+  // is one hash look-up and allocates nothing (a string read copies its value out).
   int get_int(std::string_view key, int def = 0) const;
   float get_float(std::string_view key, float def = 0.0f) const;
   std::string get_string(std::string_view key, std::string_view def = {}) const;
@@ -32,12 +43,16 @@ class PreferenceStore {
   bool delete_key(std::string_view key);
 
   const PrefValue* find(std::string_view key) const;
-  // Every key in key order, for listing.
-  const std::map<std::string, PrefValue, std::less<>>& all() const { return values_; }
+  std::size_t size() const { return values_.size(); }
+  // Every key in key order, for listing: a copy, so it stays as it was while the store changes.
+  std::map<std::string, PrefValue, std::less<>> all() const;
 
   // Writes what changed since the last flush. The runtime calls it at the end of every frame
   // and at quit; a store in memory has nothing to write.
   virtual bool flush() { return true; }
+  // Folds a backing store's journal into its file; the runtime calls it where a pause is
+  // expected anyway (a scene change, quit).
+  virtual void checkpoint() {}
   // Where a backing store writes its error lines; the runtime hands over its own log.
   virtual void attach_log(Log& /*log*/) {}
   // True when something changed since the last flush.
@@ -45,10 +60,12 @@ class PreferenceStore {
 
  protected:
   // Keys changed since the last flush; a key missing from values_ was deleted.
-  std::set<std::string, std::less<>> changed_;
-  std::map<std::string, PrefValue, std::less<>> values_;
+  std::unordered_set<std::string, PrefKeyHash, std::equal_to<>> changed_;
+  std::unordered_map<std::string, PrefValue, PrefKeyHash, std::equal_to<>> values_;
+  // The changed keys in key order, the order in which a flush writes them.
+  std::vector<const std::string*> sorted_changes() const;
   // Called by a backing store that loads its values at open.
-  void load_value(std::string key, PrefValue value) { values_[std::move(key)] = std::move(value); }
+  void load_value(std::string key, PrefValue value) { values_.insert_or_assign(std::move(key), std::move(value)); }
   void clear_changes() { changed_.clear(); }
 
  private:
