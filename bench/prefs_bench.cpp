@@ -1,8 +1,11 @@
 // Preference reads beside a plain hash-map look-up, and the end-of-frame flush of 100 changed
-// keys to a real file beside a flush with nothing changed.
+// keys to a real file (one timed run, and a distribution over 2,000 frames) beside a flush with
+// nothing changed.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -95,6 +98,43 @@ void BM_FlushHundredChangedKeys(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kChangedPerFrame);
 }
 BENCHMARK(BM_FlushHundredChangedKeys);
+
+// The flush as a distribution: 2,000 frames of 100 changed keys each, timed one by one, on a
+// store that has already taken 3,000 such frames (its file and WAL grown, the heap settled).
+// No scene changes: the WAL's automatic checkpoint is the only one, as in a session that
+// stays on one map.
+void BM_FlushDistribution(benchmark::State& state) {
+  constexpr int kGrowFrames = 3000;
+  constexpr int kTimedFrames = 2000;
+  BenchDir dir("distribution");
+  platform::Log log;
+  const auto keys = make_keys();
+  auto store = filled_store(dir, keys, log);
+  int frame = 0;
+  auto change = [&] {
+    ++frame;
+    for (int i = 0; i < kChangedPerFrame; ++i)
+      store->set_int(keys[static_cast<std::size_t>((frame * 7 + i) % kKeys)], frame + i);
+  };
+  for (int i = 0; i < kGrowFrames; ++i) {
+    change();
+    store->flush();
+  }
+  std::vector<double> ms(kTimedFrames);
+  for (auto _ : state) {
+    for (double& t : ms) {
+      change();
+      const auto start = std::chrono::steady_clock::now();
+      if (!store->flush()) state.SkipWithError("flush failed");
+      t = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+  }
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
+  state.counters["max_ms"] = ms.back();
+}
+BENCHMARK(BM_FlushDistribution)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Baseline: the end of a frame that changed nothing.
 void BM_FlushNothingChanged(benchmark::State& state) {

@@ -661,6 +661,8 @@ void Runtime::unload_scene(Scene& scene) {
 void Runtime::do_load_scene(int build_index) {
   auto it = catalog_.find(build_index);
   if (it == catalog_.end()) return;
+  // A scene change is a pause anyway: fold the store's journal in now rather than mid-map.
+  prefs_->checkpoint();
   for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->before_scene_unload();
   unload_scene(*active_);
   active_ = std::make_unique<Scene>(build_index, it->second.name);
@@ -825,6 +827,7 @@ void Runtime::quit() {
   unload_scene(*persistent_);
   release_garbage();
   prefs_->flush();
+  prefs_->checkpoint();
 }
 
 }  // namespace platform

@@ -474,6 +474,14 @@ bool SqlitePreferenceStore::start_writing(sqlite::Db db, std::string& error) {
     error = error_of(raw);
     return false;
   }
+  // The schema's CHECK (type IN (0, 1, 2)) makes SQLite build two temporary tables for every
+  // upsert; the type is ours and checked where it is bound, so skip it on this connection and
+  // keep the file exactly as the builds before this one read it. (Reading still runs the check:
+  // quick_check at open is on another connection.)
+  if (!exec(raw, "PRAGMA ignore_check_constraints = ON")) {
+    error = error_of(raw);
+    return false;
+  }
   upsert_ = prepare(raw, kUpsert, SQLITE_PREPARE_PERSISTENT);
   erase_ = prepare(raw, kErase, SQLITE_PREPARE_PERSISTENT);
   if (!upsert_ || !erase_) {
@@ -509,12 +517,12 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const fs::pat
   // The one line that says the store cannot be written; its flushes then fail quietly.
   auto in_memory = [&](std::string_view why) {
     store->failure_reported_ = true;
-    if (store->all().empty())
+    if (store->size() == 0)
       log.error(fmt::format("Preference store {} could not be opened ({}); changes are kept in memory only", name, why));
     else
       log.error(fmt::format("Preference store {} cannot be written ({}); playing from its {}, changes are kept in "
                             "memory only",
-                            name, why, values_text(store->all().size())));
+                            name, why, values_text(store->size())));
     return std::move(store);
   };
 
@@ -608,7 +616,9 @@ std::optional<std::string> SqlitePreferenceStore::write_changes() {
   sqlite3* db = db_.get();
   Transaction tx(db);
   if (!tx.begin()) return error_of(db);
-  for (const std::string& key : changed_) {
+  // In key order: the B-tree's pages are touched in order, and every run writes the same way.
+  for (const std::string* changed : sorted_changes()) {
+    const std::string& key = *changed;
     const auto it = values_.find(key);
     sqlite3_stmt* stmt = it != values_.end() ? upsert_.get() : erase_.get();
     StatementUse use(stmt);
@@ -618,6 +628,10 @@ std::optional<std::string> SqlitePreferenceStore::write_changes() {
   }
   if (!tx.commit()) return error_of(db);
   return std::nullopt;
+}
+
+void SqlitePreferenceStore::checkpoint() {
+  if (db_) sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 bool SqlitePreferenceStore::flush() {

@@ -53,6 +53,9 @@ class SqlitePreferenceStore final : public PreferenceStore {
   // Writes the changed keys in one transaction. On failure nothing is written, the changes
   // stay pending for the next flush and false is returned.
   bool flush() override;
+  // A passive checkpoint: copies what the WAL holds into the file without waiting for readers.
+  // SQLite's own automatic one (at 1,000 pages of WAL) stays on as a bound on the WAL's size.
+  void checkpoint() override;
   void attach_log(Log& log) override { log_ = &log; }
 
  private:

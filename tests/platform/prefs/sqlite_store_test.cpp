@@ -18,6 +18,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/log.h"
+#include "platform/core/runtime.h"
 
 namespace platform {
 namespace {
@@ -543,6 +544,52 @@ TEST_F(SqliteStoreTest, StoreInUseByAnotherProgramIsLeftAlone) {
   log_.clear();
   EXPECT_EQ(open()->get_int("a"), 1);
   EXPECT_EQ(errors(), 0u);
+}
+
+TEST_F(SqliteStoreTest, CheckpointPutsTheWalIntoTheFile) {
+  auto store = open();
+  for (int frame = 0; frame < 20; ++frame) {
+    store->set_int("frame", frame);
+    ASSERT_TRUE(store->flush());
+  }
+  store->checkpoint();
+  // The file alone, without its WAL, now holds the last frame.
+  const fs::path copy = dir_.path() / "copy.db";
+  fs::copy_file(file_, copy);
+  Log log;
+  EXPECT_EQ(SqlitePreferenceStore::open(copy, log)->get_int("frame", -1), 19);
+  EXPECT_EQ(store->get_int("frame"), 19);
+}
+
+// Counts what the runtime asks of its store.
+class CountingStore final : public PreferenceStore {
+ public:
+  explicit CountingStore(std::vector<std::string>& calls) : calls_(&calls) {}
+  bool flush() override {
+    calls_->push_back("flush");
+    clear_changes();
+    return true;
+  }
+  void checkpoint() override { calls_->push_back("checkpoint"); }
+
+ private:
+  std::vector<std::string>* calls_;
+};
+
+TEST(RuntimeStore, CheckpointsAtEachSceneChangeAndAtQuitNotEveryFrame) {
+  std::vector<std::string> calls;
+  RuntimeConfig config;
+  config.prefs = std::make_unique<CountingStore>(calls);
+  Runtime rt(std::move(config));
+  rt.register_scene(0, "A", [](Runtime&) {});
+  rt.register_scene(1, "B", [](Runtime& r) { r.prefs().set_int("opened", 1); });
+  rt.open_scene_now(0);
+  rt.step(1.0 / 60);
+  rt.load_scene(1);
+  rt.step(1.0 / 60);
+  rt.step(1.0 / 60);
+  rt.quit();
+  EXPECT_EQ(calls, (std::vector<std::string>{"checkpoint", "checkpoint", "flush", "flush", "checkpoint"}));
 }
 
 // ---- Salvage: every value that can be kept is kept ----------------------------------------
