@@ -60,6 +60,19 @@ inline constexpr std::string_view GassSwitch = "GassSwitch";
 inline constexpr std::string_view aplate = "aplate";
 inline constexpr std::string_view inmatriculare = "inmatriculare";
 
+// Day (0) or night, and the map's signal flags that both driving-scene managers reset.
+inline constexpr std::string_view sky = "sky";
+inline constexpr std::string_view restartmis = "restartmis";
+inline constexpr std::string_view yes = "yes";
+// Read by the game, written by nothing in it: the older manager's view distances and the
+// body spinner's steering.
+inline constexpr std::string_view render = "render";
+inline constexpr std::string_view iarba = "iarba";
+inline constexpr std::string_view tree = "tree";
+inline constexpr std::string_view stering = "stering";
+// The settings menu's frame rate for the older manager; 0 = 60.
+inline constexpr std::string_view fps = "fps";
+
 // A car's look, after its car object name ("e36(Clone)_CarColor").
 namespace suffix {
 inline constexpr std::string_view CarColor = "_CarColor";
