@@ -19,9 +19,11 @@ using PrefValue = std::variant<int, float, std::string>;
 enum class PrefType { Int = 0, Float = 1, String = 2 };
 
 // One hash for a std::string and a string_view, so a read by string_view builds no string.
+// Not noexcept on purpose: libstdc++ then keeps each key's hash in its node, and a look-up
+// compares hashes before it compares strings.
 struct PrefKeyHash {
   using is_transparent = void;
-  std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+  std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
 };
 
 class PreferenceStore {
