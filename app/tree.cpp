@@ -5,6 +5,8 @@
 #include "platform/colorpicker/color_picker.h"
 #include "platform/core/runtime.h"
 #include "platform/core/text.h"
+#include "platform/render/camera.h"
+#include "platform/render/environment.h"
 #include "platform/ui/bind.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/on_screen.h"
@@ -49,6 +51,10 @@ std::string shown_by(const platform::Component& c) {
   if (const auto* i = dynamic_cast<const Image*>(&c)) return i->sprite ? "sprite " + i->sprite->name : "";
   if (const auto* p = dynamic_cast<const ColorPicker*>(&c)) return to_text(p->color());
   if (const auto* o = dynamic_cast<const OnScreen*>(&c)) return o->on_screen();
+  // The draw distances that the settings set, in metres.
+  if (const auto* cam = dynamic_cast<const Camera*>(&c)) return "far " + format_number(cam->far_clip_plane);
+  if (const auto* t = dynamic_cast<const Terrain*>(&c))
+    return fmt::format("grass {} trees {}", format_number(t->detail_object_distance), format_number(t->tree_distance));
   return {};
 }
 

@@ -55,6 +55,8 @@ inline constexpr std::string_view ManualSwitch = "ManualSwitch";
 inline constexpr std::string_view HorizontalSelector_controlertype = "HorizontalSelector_controlertype";
 inline constexpr std::string_view HorizontalSelector_DriveMode = "HorizontalSelector_DriveMode";
 inline constexpr std::string_view GassSwitch = "GassSwitch";
+// The drive mode last picked in a map's behaviour dropdown, which its initialiser shows.
+inline constexpr std::string_view drivemode = "drivemode";
 
 // The licence plates, which the main menu stores and the plate labels show: 1 hides them.
 inline constexpr std::string_view aplate = "aplate";

@@ -45,6 +45,8 @@ void register_maps(platform::Runtime& rt);
 void add_map_driving(MapScene& map);
 // Walking: the walk/drive HUD and the two walkers; needs the driving part.
 void add_map_walker(MapScene& map);
+// The drive options handler, its controls and the touch buttons; needs the walking part.
+void add_map_drive_options(MapScene& map);
 // The environment: traffic and its density, the sky and sun choice, the car radio.
 void add_map_environment(MapScene& map);
 

@@ -26,6 +26,7 @@ void build_map(Runtime& rt, int map) {
   scene.world = &object(rt, "World");
   add_map_driving(scene);
   add_map_walker(scene);
+  add_map_drive_options(scene);
   add_map_missions(scene);
   add_map_ads(scene);
   add_map_customisation(scene);

@@ -100,6 +100,15 @@ std::vector<Row> rows() {
                           "Radio_Controls.ToggleSpeedSlider"})
       out.push_back({scene_build::of_map(map), h});
   for (int map = 1; map <= scene_build::kMapCount; ++map)
+    for (const char* h : {"GameDriveOptionsHandler.pause", "GameDriveOptionsHandler.resume",
+                          "GameDriveOptionsHandler.restart_scene", "GameDriveOptionsHandler.quit",
+                          "GameDriveOptionsHandler.respawn", "GameDriveOptionsHandler.SetMobileController",
+                          "GameDriveOptionsHandler.SetBehavior", "GameDriveOptionsHandler.InitBehavior",
+                          "GameDriveOptionsHandler.SetCharactertype", "GameDriveOptionsHandler.set_quality",
+                          "GameDriveOptionsHandler.select_vehicle", "GameDriveOptionsHandler.spawn",
+                          "GameMobileDriveButtons.SetGradualgass"})
+      out.push_back({scene_build::of_map(map), h});
+  for (int map = 1; map <= scene_build::kMapCount; ++map)
     for (const char* h :
          {"SetCustomizationMode", "OpenMenu", "CloseAllMenus", "SetChangeWhels", "SetChangeSpoliers", "SetChangeExaust",
           "ChangeWather", "ChangeWather2", "RadioState", "SetFrontCambersBySlider", "SetRearCambersBySlider",
