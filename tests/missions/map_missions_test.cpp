@@ -19,6 +19,7 @@
 #include "platform/vehicle/trailer.h"
 #include "scenes/cars.h"
 #include "scenes/catalog.h"
+#include "scene_probe.h"
 
 namespace {
 
@@ -35,20 +36,7 @@ struct Placed {
 };
 void PrintTo(const Placed& p, std::ostream* os) { *os << p.name; }
 
-class MapMissions : public ::testing::TestWithParam<Placed> {
- protected:
-  MapMissions() { scenes::register_all(rt); }
-  SceneObject& at(const std::string& path) {
-    SceneObject* o = rt.find_path(path);
-    if (o == nullptr) ADD_FAILURE() << "missing " << path;
-    return o != nullptr ? *o : rt.create_object("missing");
-  }
-  Names handlers(const std::string& path) {
-    Button* b = at(path).get<Button>();
-    return b != nullptr ? b->bound_handlers() : Names{};
-  }
-  Runtime rt;
-};
+class MapMissions : public SceneProbe, public ::testing::TestWithParam<Placed> {};
 
 TEST_P(MapMissions, AreWiredToTheManagerAndTheMarker) {
   const Placed& p = GetParam();

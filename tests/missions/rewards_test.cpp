@@ -20,6 +20,7 @@
 #include "platform/prefs/sqlite_store.h"
 #include "platform/ui/controls.h"
 #include "scenes/catalog.h"
+#include "scene_probe.h"
 
 namespace {
 
@@ -419,20 +420,7 @@ TEST_F(HiddenCar, CarMissingFromTheCatalogueDoesNothing) {
 
 // ---- The scenes ------------------------------------------------------------------------------
 
-class RewardScenes : public ::testing::Test {
- protected:
-  RewardScenes() { scenes::register_all(rt); }
-  SceneObject& at(const std::string& path) {
-    SceneObject* o = rt.find_path(path);
-    if (o == nullptr) ADD_FAILURE() << "missing " << path;
-    return o != nullptr ? *o : rt.create_object("missing");
-  }
-  Names handlers(const std::string& path) {
-    Button* b = at(path).get<Button>();
-    return b != nullptr ? b->bound_handlers() : Names{};
-  }
-  Runtime rt;
-};
+class RewardScenes : public SceneProbe, public ::testing::Test {};
 
 TEST_F(RewardScenes, MenuHoldsTheBonusAndThePanelsWithTheirButtons) {
   rt.open_scene_now(1);
