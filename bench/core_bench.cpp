@@ -1,4 +1,5 @@
-// One frame of the runtime beside a bare loop of virtual calls over as many objects.
+// One frame of the runtime beside two bare loops over as many heap objects: one through
+// virtual calls that stay indirect, one the compiler inlines.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -24,9 +25,8 @@ void BM_FrameWithUpdatingComponents(benchmark::State& state) {
   for (auto _ : state) rt.step(1.0 / 60);
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_FrameWithUpdatingComponents)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_FrameWithUpdatingComponents)->Arg(1000)->Arg(10000)->Arg(100000);
 
-// Baseline: the same number of heap objects updated through a virtual call.
 struct Updatable {
   virtual ~Updatable() = default;
   virtual void update(float dt) = 0;
@@ -35,10 +35,38 @@ struct BareSpinner final : Updatable {
   float angle = 0;
   void update(float dt) override { angle += dt * 90.0f; }
 };
+// A second override, so that the compiler cannot prove every Updatable a BareSpinner and
+// the loop's calls stay indirect.
+struct BareWobbler final : Updatable {
+  float phase = 0;
+  void update(float dt) override { phase -= dt; }
+};
 
+// Baseline: the same number of heap objects updated through a virtual call.
 void BM_BareVirtualLoop(benchmark::State& state) {
   const auto n = static_cast<int>(state.range(0));
+  const bool wobblers = state.range(0) < 0;  // never, but the compiler cannot know
   std::vector<std::unique_ptr<Updatable>> objs;
+  for (int i = 0; i < n; ++i) {
+    if (wobblers)
+      objs.push_back(std::make_unique<BareWobbler>());
+    else
+      objs.push_back(std::make_unique<BareSpinner>());
+  }
+  float dt = 1.0f / 60;
+  for (auto _ : state) {
+    for (auto& o : objs) o->update(dt);
+    benchmark::DoNotOptimize(dt);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_BareVirtualLoop)->Arg(1000)->Arg(10000)->Arg(100000);
+
+// Baseline: the loop the compiler inlines, with the concrete class known.
+void BM_InlinedLoop(benchmark::State& state) {
+  const auto n = static_cast<int>(state.range(0));
+  std::vector<std::unique_ptr<BareSpinner>> objs;
   for (int i = 0; i < n; ++i) objs.push_back(std::make_unique<BareSpinner>());
   float dt = 1.0f / 60;
   for (auto _ : state) {
@@ -48,6 +76,6 @@ void BM_BareVirtualLoop(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_BareVirtualLoop)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_InlinedLoop)->Arg(1000)->Arg(10000)->Arg(100000);
 
 }  // namespace

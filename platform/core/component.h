@@ -1,5 +1,7 @@
 #pragma once
 // Components: the game's behaviour, attached to scene objects and called by the frame loop.
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/core/ref.h"
@@ -8,6 +10,8 @@
 namespace platform {
 
 class Collider;
+class ComponentClass;
+struct PassBatch;
 class Runtime;
 
 // The passes of a frame that call every live component, in frame order.
@@ -45,10 +49,10 @@ class Component : public Handled {
   virtual void on_wake() {}
   virtual void on_enable() {}
   virtual void on_start() {}
-  // The defaults mark the component so that the loop stops calling them.
-  virtual void on_fixed_update() { skips_[static_cast<int>(Pass::Fixed)] = true; }
-  virtual void on_update() { skips_[static_cast<int>(Pass::Update)] = true; }
-  virtual void on_late_update() { skips_[static_cast<int>(Pass::Late)] = true; }
+  // The defaults take the component out of the pass, so that the loop stops calling them.
+  virtual void on_fixed_update() { skip_pass(Pass::Fixed); }
+  virtual void on_update() { skip_pass(Pass::Update); }
+  virtual void on_late_update() { skip_pass(Pass::Late); }
   virtual void on_disable() {}
   virtual void on_destroy() {}
   virtual void on_application_quit() {}
@@ -62,17 +66,30 @@ class Component : public Handled {
  private:
   friend class Runtime;
   friend class SceneObject;
+  friend class ComponentClass;
+  friend struct ComponentDelete;
+  friend struct PassBatch;
+
+  void skip_pass(Pass p);
 
   SceneObject* object_ = nullptr;
   Runtime* rt_ = nullptr;
-  bool enabled_ = true;
-  bool woken_ = false;
-  bool started_ = false;
-  bool live_ = false;          // received on_enable without a matching on_disable
-  bool destroyed_ = false;
-  bool in_passes_ = false;
-  bool start_pending_ = false;
-  bool skips_[kPassCount] = {};  // its class does nothing in that pass
+  ComponentClass* class_ = nullptr;  // its pool and batches
+  std::uint64_t enable_seq_ = 0;     // first-enable number, 0 until first enabled
+  bool enabled_ : 1 = true;
+  bool woken_ : 1 = false;
+  bool started_ : 1 = false;
+  bool live_ : 1 = false;  // received on_enable without a matching on_disable
+  bool destroyed_ : 1 = false;
+  bool start_pending_ : 1 = false;
+  unsigned char batched_ : kPassCount = 0;  // one bit per pass whose batch holds it
+  unsigned char skips_ : kPassCount = 0;    // one bit per pass its class does nothing in
 };
+
+// Gives a component's slot back to its class's pool.
+struct ComponentDelete {
+  void operator()(Component* c) const noexcept;
+};
+using ComponentPtr = std::unique_ptr<Component, ComponentDelete>;
 
 }  // namespace platform

@@ -127,7 +127,14 @@ void SceneObject::set_active(bool on) {
   rt_->refresh_activity(*this);
 }
 
-void SceneObject::attach(std::unique_ptr<Component> c) {
+ComponentClass& SceneObject::component_class(std::size_t id, std::unique_ptr<ComponentClass> (*make)()) {
+  auto& classes = rt_->classes_;
+  if (id >= classes.size()) classes.resize(id + 1);
+  if (!classes[id]) classes[id] = make();
+  return *classes[id];
+}
+
+void SceneObject::attach(ComponentPtr c) {
   c->object_ = this;
   c->rt_ = rt_;
   c->join(rt_->handles_);

@@ -1,12 +1,14 @@
 #pragma once
 // Scene objects: a named, tagged node of the scene tree with a transform and components.
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/component_class.h"
 #include "platform/core/ref.h"
 #include "platform/math/quat.h"
 #include "platform/math/vec.h"
@@ -109,13 +111,17 @@ class SceneObject : public Handled {
   void set_active(bool on);
   bool destroyed() const { return destroyed_; }
 
-  // Adds a component; on an active object it wakes and enables inside this call.
+  // Adds a component; on an active object it wakes and enables inside this call. It lives in
+  // its class's pool of this runtime.
   template <class T, class... A>
   T& add(A&&... args) {
-    auto c = std::make_unique<T>(std::forward<A>(args)...);
-    T& ref = *c;
-    attach(std::move(c));
-    return ref;
+    static_assert(std::is_base_of_v<Component, T>);
+    using Made = ConstructedComponent<T>;
+    ComponentClass& cls = component_class(component_class_id<T>(), &make_component_class<T>);
+    Made* made = ::new (cls.pool.allocate()) Made(std::forward<A>(args)...);
+    static_cast<Component*>(made)->class_ = &cls;
+    attach(ComponentPtr(made));
+    return *made;
   }
   // First component of the type on this object, enabled or not.
   template <class T>
@@ -155,7 +161,7 @@ class SceneObject : public Handled {
       if (T* c = t->owner_->template get<T>()) return c;
     return nullptr;
   }
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const std::vector<ComponentPtr>& components() const { return components_; }
 
   SceneObject* child(std::size_t i) const;
   std::size_t child_count() const { return transform_.child_count(); }
@@ -167,7 +173,8 @@ class SceneObject : public Handled {
  private:
   friend class Runtime;
   friend class Transform;
-  void attach(std::unique_ptr<Component> c);
+  void attach(ComponentPtr c);
+  ComponentClass& component_class(std::size_t id, std::unique_ptr<ComponentClass> (*make)());
   template <class T>
   void collect_in_children(std::vector<T*>& out, bool include_inactive) const {
     if (destroyed_ || (!include_inactive && !active_in_hierarchy_)) return;
@@ -186,7 +193,7 @@ class SceneObject : public Handled {
   bool built_ = false;                // false while a builder is still filling it in
   std::size_t store_index_ = 0;
   Transform transform_;
-  std::vector<std::unique_ptr<Component>> components_;
+  std::vector<ComponentPtr> components_;
 };
 
 // What a subtree walk does after visiting an object: go into its children, step over them,

@@ -20,6 +20,7 @@ std::string not_in_build(int build_index) {
 }  // namespace
 
 std::string Component::class_name() const {
+  if (class_ != nullptr) return class_->name();
   int status = 0;
   const char* mangled = typeid(*this).name();
   char* d = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
@@ -55,7 +56,6 @@ Runtime::~Runtime() {
   for (auto& slot : routines_)
     if (slot.h) slot.h.destroy();
   routines_.clear();
-  for (auto& list : passes_) list.clear();
   pending_starts_.clear();
   // Components go before the services they may still talk to in their destructors.
   objects_.clear();
@@ -95,6 +95,7 @@ void Runtime::step(double dt) {
       if (c->destroyed_ || c->started_) continue;
       if (!c->is_active_and_enabled()) continue;  // started when next enabled
       c->started_ = true;
+      join_batches(*c);
       c->on_start();
     }
   }
@@ -158,18 +159,134 @@ void Runtime::step(double dt) {
 
 void Runtime::run_pass(Pass pass) {
   const int p = static_cast<int>(pass);
-  std::vector<Component*>& list = passes_[p];
-  // Components enabled during the pass join it from the next one on.
-  const std::size_t n = list.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
-    if (c->skips_[p] || !c->live_ || !c->started_ || c->destroyed_) continue;
-    switch (pass) {
-      case Pass::Fixed: c->on_fixed_update(); break;
-      case Pass::Update: c->on_update(); break;
-      case Pass::Late: c->on_late_update(); break;
+  PassRuns& pr = runs_[p];
+  if (pr.dirty) rebuild_runs(p);
+  // Members join only at the pending starts and leave only at the end of the frame, so the
+  // runs and the batches' storage stay put while the pass runs.
+  ++passes_running_;
+  for (const Run& r : pr.runs) {
+    Component* const* calls = r.cls->batches[p].calls.data();
+    r.cls->runs[p](calls + r.begin, calls + r.end);
+  }
+  --passes_running_;
+}
+
+void Runtime::join_batches(Component& c) {
+  ComponentClass* cls = c.class_;
+  if (cls == nullptr) return;
+  for (int p = 0; p < kPassCount; ++p) {
+    const unsigned bit = 1u << p;
+    if (cls->runs[p] == nullptr || (c.skips_ & bit) != 0 || (c.batched_ & bit) != 0) continue;
+    PassBatch& b = cls->batches[p];
+    PassRuns& pr = runs_[p];
+    if (!cls->listed[p]) {
+      cls->listed[p] = true;
+      pr.classes.push_back(cls);
     }
-    lists_dirty_ |= c->skips_[p];
+    Component* call = c.live_ ? &c : nullptr;
+    const std::uint64_t seq = c.enable_seq_;
+    if (seq > pr.last_seq) {
+      // The newest of the pass: it goes last, onto the last run when that run is its class's.
+      const auto at = static_cast<std::uint32_t>(b.seqs.size());
+      b.seqs.push_back(seq);
+      b.members.push_back(&c);
+      b.calls.push_back(call);
+      pr.last_seq = seq;
+      if (!pr.dirty) {
+        if (!pr.runs.empty() && pr.runs.back().cls == cls && pr.runs.back().end == at)
+          ++pr.runs.back().end;
+        else
+          pr.runs.push_back({cls, at, at + 1});
+      }
+    } else {
+      // Enabled long ago, started only now: into its place by first-enable number.
+      const auto at = std::upper_bound(b.seqs.begin(), b.seqs.end(), seq) - b.seqs.begin();
+      b.seqs.insert(b.seqs.begin() + at, seq);
+      b.members.insert(b.members.begin() + at, &c);
+      b.calls.insert(b.calls.begin() + at, call);
+      pr.dirty = true;
+    }
+    c.batched_ |= bit;
+  }
+}
+
+void Runtime::leave_batch(Component& c, int p) {
+  ComponentClass* cls = c.class_;
+  c.batched_ &= ~(1u << p);
+  PassBatch& b = cls->batches[p];
+  const std::size_t i = b.find(c);
+  if (i == PassBatch::npos) return;
+  b.calls[i] = nullptr;
+  b.members[i] = nullptr;
+  b.has_leavers = true;
+  if (!cls->compaction_queued) {
+    cls->compaction_queued = true;
+    to_compact_.push_back(cls);
+  }
+}
+
+void Runtime::set_calls(Component& c, bool on) {
+  for (int p = 0; p < kPassCount; ++p) {
+    if ((c.batched_ & (1u << p)) == 0) continue;
+    PassBatch& b = c.class_->batches[p];
+    const std::size_t i = b.find(c);
+    if (i != PassBatch::npos) b.calls[i] = on ? &c : nullptr;
+  }
+}
+
+void Runtime::compact_batches() {
+  for (ComponentClass* cls : to_compact_) {
+    cls->compaction_queued = false;
+    for (int p = 0; p < kPassCount; ++p) {
+      PassBatch& b = cls->batches[p];
+      if (!b.has_leavers) continue;
+      b.has_leavers = false;
+      std::size_t kept = 0;
+      for (std::size_t i = 0; i < b.members.size(); ++i) {
+        if (b.members[i] == nullptr) continue;
+        b.members[kept] = b.members[i];
+        b.calls[kept] = b.calls[i];
+        b.seqs[kept] = b.seqs[i];
+        ++kept;
+      }
+      b.members.resize(kept);
+      b.calls.resize(kept);
+      b.seqs.resize(kept);
+      runs_[p].dirty = true;
+    }
+  }
+  to_compact_.clear();
+}
+
+void Runtime::rebuild_runs(int p) {
+  PassRuns& pr = runs_[p];
+  pr.dirty = false;
+  pr.runs.clear();
+  // A merge of the classes' batches by first-enable number: each run is as long as its
+  // batch stays ahead of every other batch's next member.
+  struct Head {
+    std::uint64_t seq;
+    ComponentClass* cls;
+    std::uint32_t at;
+  };
+  const auto later = [](const Head& a, const Head& b) { return a.seq > b.seq; };
+  std::vector<Head> heads;
+  for (ComponentClass* cls : pr.classes)
+    if (!cls->batches[p].seqs.empty()) heads.push_back({cls->batches[p].seqs[0], cls, 0});
+  std::make_heap(heads.begin(), heads.end(), later);
+  while (!heads.empty()) {
+    std::pop_heap(heads.begin(), heads.end(), later);
+    const Head h = heads.back();
+    heads.pop_back();
+    const std::uint64_t bound = heads.empty() ? UINT64_MAX : heads.front().seq;
+    const std::vector<std::uint64_t>& seqs = h.cls->batches[p].seqs;
+    auto end = h.at + 1;
+    while (end < seqs.size() && seqs[end] < bound) ++end;
+    pr.runs.push_back({h.cls, h.at, end});
+    if (end < seqs.size()) {
+      heads.push_back({seqs[end], h.cls, end});
+      std::push_heap(heads.begin(), heads.end(), later);
+    }
   }
 }
 
@@ -354,20 +471,25 @@ void Runtime::deactivate_subtree(SceneObject& obj) {
 
 void Runtime::enable_component(Component& c) {
   c.live_ = true;
+  if (c.enable_seq_ == 0) c.enable_seq_ = next_enable_seq_++;
+  set_calls(c, true);
   c.on_enable();
   if (!c.started_ && !c.start_pending_) {
     c.start_pending_ = true;
     pending_starts_.push_back(&c);
   }
-  if (!c.in_passes_) {
-    c.in_passes_ = true;
-    for (auto& list : passes_) list.push_back(&c);
-  }
 }
 
 void Runtime::disable_component(Component& c) {
   c.live_ = false;
+  set_calls(c, false);
   c.on_disable();
+}
+
+void Component::skip_pass(Pass pass) {
+  const int p = static_cast<int>(pass);
+  skips_ |= 1u << p;
+  if ((batched_ & (1u << p)) != 0) rt_->leave_batch(*this, p);
 }
 
 void Runtime::component_attached(Component& c) {
@@ -398,6 +520,8 @@ void Runtime::mark_destroyed(SceneObject& obj) {
       if (!c->destroyed_) {
         c->destroyed_ = true;
         c->invalidate();
+        for (int p = 0; p < kPassCount; ++p)
+          if ((c->batched_ & (1u << p)) != 0) leave_batch(*c, p);
         stop_routines_of(*c);
       }
     }
@@ -410,6 +534,8 @@ void Runtime::mark_destroyed(Component& c) {
   if (c.destroyed_) return;
   c.destroyed_ = true;
   c.invalidate();
+  for (int p = 0; p < kPassCount; ++p)
+    if ((c.batched_ & (1u << p)) != 0) leave_batch(c, p);
   stop_routines_of(c);
   pending_component_destroys_.push_back(&c);
 }
@@ -537,12 +663,12 @@ void Runtime::flush_destroys() {
 }
 
 void Runtime::release_garbage() {
-  if (object_graveyard_.empty() && component_graveyard_.empty() && !lists_dirty_) return;
-  lists_dirty_ = false;
+  // A pass still running (quit from a callback) walks the batches and may call a component
+  // in the graveyard's memory: the end of the frame does it.
+  if (passes_running_ > 0) return;
+  compact_batches();
+  if (object_graveyard_.empty() && component_graveyard_.empty()) return;
   auto gone = [](Component* c) { return c->destroyed_; };
-  // The frame passes skip components whose class has nothing to do in them.
-  for (int p = 0; p < kPassCount; ++p)
-    std::erase_if(passes_[p], [p](Component* c) { return c->destroyed_ || c->skips_[p]; });
   pending_starts_.erase(std::remove_if(pending_starts_.begin(), pending_starts_.end(), gone), pending_starts_.end());
   object_graveyard_.clear();
   component_graveyard_.clear();

@@ -17,9 +17,14 @@
 // Order within a pass: the fixed, update and late passes call components in the order in
 // which they were first enabled (a component disabled and enabled again keeps its place; one
 // first enabled during a pass joins it from the next frame); pending starts run in the order
-// the components were enabled. Whatever replaces the passes, batches per class say, must keep
-// this order across the whole pass, e.g. by keeping each component's first-enable number and
-// running the batches merged by it.
+// the components were enabled. A component disabled or destroyed during a pass is not called
+// in the rest of it; one enabled again during a pass is, if its place is still ahead.
+//
+// How: each component class has one batch per pass holding its started members in
+// first-enable order, and each pass a run list of (class, begin, end) stretches that merges
+// the batches by first-enable number; it is rebuilt only when membership changes, so a scene
+// of one class is one loop of direct calls. Nothing moves while a pass runs: a member that
+// stops running leaves a null behind, compacted at the end of the frame when it left for good.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -244,6 +249,11 @@ class Runtime {
   void resume(std::size_t index);
   void kill(RoutineSlot& slot);
   void run_pass(Pass pass);
+  void join_batches(Component& c);
+  void leave_batch(Component& c, int pass);
+  void set_calls(Component& c, bool on);
+  void rebuild_runs(int pass);
+  void compact_batches();
   void run_routines(bool end_of_frame_phase);
   void sweep_routines();
   void walk_active(const std::function<bool(SceneObject&)>& visit) const;
@@ -252,13 +262,29 @@ class Runtime {
   // Every Ref of this runtime checks this table; declared first, so it goes last.
   HandleTable handles_;
 
+  // Per component class, by its id: the pool and the batches. Before the objects, whose
+  // components give their memory back to the pools.
+  std::vector<std::unique_ptr<ComponentClass>> classes_;
+  struct Run {
+    ComponentClass* cls;
+    std::uint32_t begin;
+    std::uint32_t end;
+  };
+  struct PassRuns {
+    std::vector<Run> runs;
+    std::vector<ComponentClass*> classes;  // those with a batch in this pass
+    std::uint64_t last_seq = 0;            // the newest member's first-enable number
+    bool dirty = false;                    // runs to be rebuilt before the pass
+  };
+  PassRuns runs_[kPassCount];
+  std::vector<ComponentClass*> to_compact_;
+  std::uint64_t next_enable_seq_ = 1;
+  int passes_running_ = 0;
+
   // Objects and components.
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<std::unique_ptr<SceneObject>> object_graveyard_;
-  std::vector<std::unique_ptr<Component>> component_graveyard_;
-  // One list per pass, each in the order in which its components were first enabled.
-  std::vector<Component*> passes_[kPassCount];
-  bool lists_dirty_ = false;
+  std::vector<ComponentPtr> component_graveyard_;
   std::vector<Component*> pending_starts_;
   std::vector<SceneObject*> pending_object_destroys_;
   std::vector<Component*> pending_component_destroys_;

@@ -1,0 +1,99 @@
+#include "platform/core/component_class.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace platform {
+
+namespace {
+constexpr std::size_t kFirstChunkSlots = 16;
+constexpr std::size_t kMaxChunkSlots = 1024;
+}  // namespace
+
+// ---- Pool -----------------------------------------------------------------------------------
+
+ComponentPool::ComponentPool(std::size_t size, std::size_t align)
+    : stride_((std::max(size, sizeof(void*)) + align - 1) / align * align), align_(align) {}
+
+ComponentPool::~ComponentPool() {
+  for (void* chunk : chunks_) ::operator delete(chunk, std::align_val_t(align_));
+}
+
+void* ComponentPool::allocate() {
+  if (free_ != nullptr) {
+    void* slot = free_;
+    free_ = *static_cast<void**>(slot);
+    return slot;
+  }
+  if (last_used_ == last_slots_) {
+    last_slots_ = chunks_.empty() ? kFirstChunkSlots : std::min(last_slots_ * 2, kMaxChunkSlots);
+    chunks_.push_back(::operator new(stride_ * last_slots_, std::align_val_t(align_)));
+    last_used_ = 0;
+  }
+  return static_cast<char*>(chunks_.back()) + stride_ * last_used_++;
+}
+
+void ComponentPool::release(void* slot) {
+  *static_cast<void**>(slot) = free_;
+  free_ = slot;
+}
+
+// ---- Batches --------------------------------------------------------------------------------
+
+std::size_t PassBatch::find(const Component& c) const {
+  const auto it = std::lower_bound(seqs.begin(), seqs.end(), c.enable_seq_);
+  if (it == seqs.end() || *it != c.enable_seq_) return npos;
+  const auto i = static_cast<std::size_t>(it - seqs.begin());
+  return members[i] == &c ? i : npos;
+}
+
+namespace {
+std::string short_class_name(const std::type_info& type) {
+  int status = 0;
+  const char* mangled = type.name();
+  char* d = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string name = (status == 0 && d != nullptr) ? d : mangled;
+  std::free(d);
+  const auto colon = name.rfind("::");
+  return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+}  // namespace
+
+ComponentClass::ComponentClass(const std::type_info& type, std::size_t size, std::size_t align,
+                               const RunFn (&run_fns)[kPassCount])
+    : pool(size, align), name_(short_class_name(type)) {
+  std::copy(std::begin(run_fns), std::end(run_fns), runs);
+}
+
+void ComponentClass::fixed_virtual(Component* const* b, Component* const* e) {
+  for (; b != e; ++b)
+    if (*b != nullptr) (*b)->on_fixed_update();
+}
+
+void ComponentClass::update_virtual(Component* const* b, Component* const* e) {
+  for (; b != e; ++b)
+    if (*b != nullptr) (*b)->on_update();
+}
+
+void ComponentClass::late_virtual(Component* const* b, Component* const* e) {
+  for (; b != e; ++b)
+    if (*b != nullptr) (*b)->on_late_update();
+}
+
+std::size_t next_component_class_id() {
+  static std::atomic<std::size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void ComponentDelete::operator()(Component* c) const noexcept {
+  ComponentPool& pool = c->class_->pool;
+  void* slot = dynamic_cast<void*>(c);
+  c->~Component();
+  pool.release(slot);
+}
+
+}  // namespace platform

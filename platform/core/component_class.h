@@ -1,0 +1,142 @@
+#pragma once
+// What a runtime keeps per component class: the storage its components live in, and one batch
+// per frame pass holding the components the pass calls, so that a pass is a tight loop of
+// direct calls over each class instead of a virtual call and four flag tests per component.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/core/component.h"
+
+namespace platform {
+
+// Fixed-size slots in chunks that never move, so that a component keeps its address (a Ref
+// holds it) and neighbours in a batch sit close together. A freed slot goes on a free list and
+// is the next one handed out.
+class ComponentPool {
+ public:
+  ComponentPool(std::size_t size, std::size_t align);
+  ~ComponentPool();
+  ComponentPool(const ComponentPool&) = delete;
+  ComponentPool& operator=(const ComponentPool&) = delete;
+
+  void* allocate();
+  void release(void* slot);
+
+ private:
+  std::size_t stride_;
+  std::size_t align_;
+  std::vector<void*> chunks_;
+  std::size_t last_slots_ = 0;  // slots of the newest chunk
+  std::size_t last_used_ = 0;   // of which handed out at least once
+  void* free_ = nullptr;        // freed slots, each holding the next one's address
+};
+
+// One pass's members of one class, in first-enable order. A disabled member keeps its place
+// with a null call (so it rejoins exactly where it was); one that leaves for good (destroyed,
+// or its class does nothing in the pass after all) is nulled too and compacted away at the
+// end of the frame, so that no index moves while a pass runs.
+struct PassBatch {
+  std::vector<Component*> calls;    // what the pass calls; null where nothing runs
+  std::vector<Component*> members;  // null once it has left
+  std::vector<std::uint64_t> seqs;  // the members' first-enable numbers, ascending
+  bool has_leavers = false;
+
+  // The slot of a member, or npos.
+  std::size_t find(const Component& c) const;
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+};
+
+class ComponentClass {
+ public:
+  // Calls one pass's callback on every non-null entry of [begin, end).
+  using RunFn = void (*)(Component* const* begin, Component* const* end);
+
+  ComponentClass(const std::type_info& type, std::size_t size, std::size_t align, const RunFn (&runs)[kPassCount]);
+
+  // The class name without its namespaces ("Button").
+  const std::string& name() const { return name_; }
+
+  ComponentPool pool;
+  PassBatch batches[kPassCount];
+  // Null for a pass the class does nothing in: its components never join that batch.
+  RunFn runs[kPassCount];
+  bool listed[kPassCount] = {};  // in that pass's list of classes
+  bool compaction_queued = false;
+
+  // The passes through a virtual call, for a class the runtime cannot derive from (final).
+  static void fixed_virtual(Component* const* begin, Component* const* end);
+  static void update_virtual(Component* const* begin, Component* const* end);
+  static void late_virtual(Component* const* begin, Component* const* end);
+
+ private:
+  std::string name_;
+};
+
+// The class add<T>() constructs: T itself with nothing added, made final so that the batch's
+// calls are direct and inline where T's callbacks are visible.
+template <class T>
+class Pooled final : public T {
+ public:
+  using T::T;
+
+  static void fixed(Component* const* b, Component* const* e) {
+    for (; b != e; ++b)
+      if (*b != nullptr) static_cast<Pooled*>(*b)->T::on_fixed_update();
+  }
+  static void update(Component* const* b, Component* const* e) {
+    for (; b != e; ++b)
+      if (*b != nullptr) static_cast<Pooled*>(*b)->T::on_update();
+  }
+  static void late(Component* const* b, Component* const* e) {
+    for (; b != e; ++b)
+      if (*b != nullptr) static_cast<Pooled*>(*b)->T::on_late_update();
+  }
+
+  // A pass whose callback T leaves at Component's default is one T does nothing in.
+  static constexpr bool overrides_fixed() {
+    return !std::is_same_v<decltype(&Pooled::on_fixed_update), void (Component::*)()>;
+  }
+  static constexpr bool overrides_update() {
+    return !std::is_same_v<decltype(&Pooled::on_update), void (Component::*)()>;
+  }
+  static constexpr bool overrides_late() {
+    return !std::is_same_v<decltype(&Pooled::on_late_update), void (Component::*)()>;
+  }
+};
+
+template <class T>
+using ConstructedComponent = std::conditional_t<std::is_final_v<T>, T, Pooled<T>>;
+
+std::size_t next_component_class_id();
+
+// A small number per class, the same in every runtime of the process.
+template <class T>
+std::size_t component_class_id() {
+  static const std::size_t id = next_component_class_id();
+  return id;
+}
+
+template <class T>
+std::unique_ptr<ComponentClass> make_component_class() {
+  using Made = ConstructedComponent<T>;
+  ComponentClass::RunFn runs[kPassCount];
+  if constexpr (std::is_final_v<T>) {
+    // Its callbacks are out of reach: every pass, each component leaving the first time it
+    // reaches Component's default.
+    runs[0] = &ComponentClass::fixed_virtual;
+    runs[1] = &ComponentClass::update_virtual;
+    runs[2] = &ComponentClass::late_virtual;
+  } else {
+    runs[0] = Made::overrides_fixed() ? &Made::fixed : nullptr;
+    runs[1] = Made::overrides_update() ? &Made::update : nullptr;
+    runs[2] = Made::overrides_late() ? &Made::late : nullptr;
+  }
+  return std::make_unique<ComponentClass>(typeid(T), sizeof(Made), alignof(Made), runs);
+}
+
+}  // namespace platform
