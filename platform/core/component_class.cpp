@@ -12,12 +12,13 @@ namespace platform {
 namespace {
 constexpr std::size_t kFirstChunkSlots = 16;
 constexpr std::size_t kMaxChunkSlots = 1024;
+constexpr std::size_t kCacheLine = 64;  // chunks start on a line, so a 64-byte component fills one
 }  // namespace
 
 // ---- Pool -----------------------------------------------------------------------------------
 
 ComponentPool::ComponentPool(std::size_t size, std::size_t align)
-    : stride_((std::max(size, sizeof(void*)) + align - 1) / align * align), align_(align) {}
+    : stride_((std::max(size, sizeof(void*)) + align - 1) / align * align), align_(std::max(align, kCacheLine)) {}
 
 ComponentPool::~ComponentPool() {
   for (void* chunk : chunks_) ::operator delete(chunk, std::align_val_t(align_));

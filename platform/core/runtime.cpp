@@ -74,6 +74,8 @@ void Runtime::step(double dt) {
   delta_us_ = static_cast<std::int64_t>(std::llround(static_cast<double>(unscaled_delta_us_) * time_scale_));
   unscaled_time_us_ += unscaled_delta_us_;
   time_us_ += delta_us_;
+  delta_time_ = static_cast<float>(delta_us_) * 1e-6f;
+  unscaled_delta_time_ = static_cast<float>(unscaled_delta_us_) * 1e-6f;
 
   // 1. Deliveries.
   if (!posted_.empty()) {

@@ -78,8 +78,9 @@ class Runtime {
   double time() const { return static_cast<double>(time_us_) * 1e-6; }
   std::int64_t time_us() const { return time_us_; }
   double unscaled_time() const { return static_cast<double>(unscaled_time_us_) * 1e-6; }
-  float delta_time() const { return static_cast<float>(delta_us_) * 1e-6f; }
-  float unscaled_delta_time() const { return static_cast<float>(unscaled_delta_us_) * 1e-6f; }
+  // Converted once a frame: nearly every update reads it.
+  float delta_time() const { return delta_time_; }
+  float unscaled_delta_time() const { return unscaled_delta_time_; }
   float fixed_delta_time() const { return static_cast<float>(kFixedStepUs) * 1e-6f; }
   // Global, and kept across scene loads. 0 stops game time, timed waits and physics.
   float time_scale() const { return time_scale_; }
@@ -317,6 +318,8 @@ class Runtime {
   std::int64_t unscaled_time_us_ = 0;
   std::int64_t delta_us_ = 0;
   std::int64_t unscaled_delta_us_ = 0;
+  float delta_time_ = 0;
+  float unscaled_delta_time_ = 0;
   std::int64_t fixed_accumulator_us_ = 0;
   float time_scale_ = 1.0f;
   bool in_step_ = false;
