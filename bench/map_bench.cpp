@@ -1,0 +1,288 @@
+// Map 1 as the game plays it: the game booted on a store on disk, the menu's play button, the
+// streamed car, mission M1 taken at its start trigger. Each benchmark iteration is one frame,
+// timed on its own, so the median and the worst frame are reported beside the mean.
+//
+//   BM_MapSteadyDriving   the car driving (throttle held, a little lock to stay on the map)
+//   BM_MapBusiestFrame    the same with mission M1 running
+//   BM_ScriptedSession    a whole session per iteration, from the launch through the menu,
+//                         the map and the car's arrival, the mission's start and checkpoints,
+//                         back to the menu; the worst frame, and the worst of each kind
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/game.h"
+#include "app/runner.h"
+#include "app/script.h"
+#include "platform/core/runtime.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Up to the mission's start: the menu opens, map 1 loads, the car arrives and drives into M1's
+// start trigger, where the offer's start button takes the mission.
+constexpr const char* kToMap = R"(
+pref harta int 1
+pref SpawnIndex int 0
+pref misiuni int 3
+pref primul int 1
+wait 3
+expect scene 1
+tap Canvas/MainMenu/Play
+wait 2
+expect scene 2
+wait 1
+expect log carloaded
+)";
+
+constexpr const char* kMissionStart = R"(
+place SpawnPoint/Tico(Clone) 0 0.45 40
+frames 3
+expect active Canvas/Missions/M1/Offer
+tap Canvas/Missions/M1/Offer/Start
+frames 2
+expect active World/Missions/M1/Checkpoints/c0
+)";
+
+constexpr const char* kDrive = R"(
+hold Vertical 1
+hold Horizontal 0.3
+wait 5
+)";
+
+// The rest of the session: both checkpoints and the end, a drive, then back to the menu.
+constexpr const char* kSessionEnd = R"(
+place SpawnPoint/Tico(Clone) 0 0.45 120
+frames 3
+place SpawnPoint/Tico(Clone) 60 0.45 260
+frames 3
+expect pref completedmissions == 1
+tap Canvas/Missions/M1/Win/Ok
+hold Vertical 1
+wait 3
+hold Vertical 0
+tap Canvas/MenuButton
+wait 2
+expect scene 1
+wait 1
+)";
+
+std::vector<cargame::ScriptLine> parse(const char* text) {
+  std::istringstream in(text);
+  std::vector<cargame::ScriptLine> lines;
+  std::string error;
+  if (!cargame::parse_script(in, lines, error)) {
+    std::fprintf(stderr, "map_bench: %s\n", error.c_str());
+    std::abort();
+  }
+  return lines;
+}
+
+// A data folder of its own for each game, gone with it.
+class TempDir {
+ public:
+  TempDir() {
+    static int n = 0;
+    path_ = fs::temp_directory_path() / ("cargame_map_bench_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// What a timed frame was: the kinds the session reports apart.
+enum Kind { kPlain, kArrival, kMissionStartFrame, kSceneChange, kKinds };
+constexpr const char* kKindNames[kKinds] = {"other_us", "arrival_us", "mission_start_us", "scene_change_us"};
+
+struct FrameTimes {
+  std::vector<double> us;
+  std::vector<std::string> where;  // the script line each frame ran in, and its kind
+  double worst[kKinds] = {};
+};
+
+// The game with a script runner whose `wait` and `frames` lines time every frame; the work of
+// the other lines that act on the game (a tap, a held axis) counts towards the next frame, as
+// input handled in that frame would.
+class TimedGame {
+ public:
+  TimedGame() : game_(options(dir_), null_), runner_(game_.rt(), null_) {
+    runner_.set_handler("wait", [this](cargame::ScriptRunner& r, const cargame::ScriptLine& l) {
+      const double seconds = *cargame::parse_number(l.args[0]);
+      const auto now_us = [&] { return std::llround(r.rt().unscaled_time() * 1e6); };
+      const long long end = now_us() + std::llround(seconds * 1e6);
+      while (!r.has_quit()) {
+        const long long half_frame = (std::llround(r.frame_dt() * 1e6) + 1) / 2;
+        if (end - now_us() < half_frame) break;
+        frame();
+      }
+      return std::string{};
+    });
+    runner_.set_handler("frames", [this](cargame::ScriptRunner& r, const cargame::ScriptLine& l) {
+      const int n = *cargame::parse_int(l.args[0]);
+      for (int i = 0; i < n && !r.has_quit(); ++i) frame();
+      return std::string{};
+    });
+  }
+
+  platform::Runtime& rt() { return game_.rt(); }
+
+  void run(const char* script) {
+    for (const cargame::ScriptLine& line : parse(script)) {
+      const bool input = line.verb != "expect" && line.verb != "wait" && line.verb != "frames";
+      line_ = line.source;
+      const auto t0 = Clock::now();
+      const std::string problem = runner_.run(line);
+      if (input) carried_ += Clock::now() - t0;
+      if (line.verb == "tap" && line.args[0] == "Canvas/Missions/M1/Offer/Start") next_kind_ = kMissionStartFrame;
+      if (!problem.empty()) {
+        std::fprintf(stderr, "map_bench: %s\n", cargame::line_message(line, problem).c_str());
+        std::abort();
+      }
+    }
+  }
+
+  // One frame at the script's rate, timed with the input carried into it.
+  void frame() {
+    platform::Runtime& r = rt();
+    const int scene = r.active_scene().build_index();
+    const std::size_t log_lines = r.log().lines().size();
+    const auto t0 = Clock::now();
+    runner_.step_frame();
+    const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0 + carried_).count();
+    carried_ = {};
+    Kind kind = next_kind_;
+    next_kind_ = kPlain;
+    if (r.active_scene().build_index() != scene) kind = kSceneChange;
+    const auto& lines = r.log().lines();
+    for (std::size_t i = log_lines; i < lines.size(); ++i)
+      if (lines[i].text == "carloaded") kind = kArrival;
+    if (times_ != nullptr) {
+      times_->us.push_back(us);
+      times_->where.push_back(line_ + " [" + kKindNames[kind] + "]");
+      times_->worst[kind] = std::max(times_->worst[kind], us);
+    }
+  }
+
+  void record(FrameTimes* t) { times_ = t; }
+
+ private:
+  static cargame::GameOptions options(const TempDir& dir) {
+    cargame::GameOptions o;
+    o.data_dir = dir.path();
+    o.seed = 7;
+    o.date = platform::LocalDate{2026, 6, 1};
+    return o;
+  }
+
+  TempDir dir_;
+  std::ostringstream null_;
+  cargame::Game game_;
+  cargame::ScriptRunner runner_;
+  FrameTimes* times_ = nullptr;
+  Clock::duration carried_{};
+  Kind next_kind_ = kPlain;
+  std::string line_;
+};
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// With CARGAME_BENCH_FRAMES set, each session prints its ten worst frames to stderr.
+void print_worst(const FrameTimes& t) {
+  std::vector<std::size_t> order(t.us.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const std::size_t n = std::min<std::size_t>(10, order.size());
+  std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n), order.end(),
+                    [&](std::size_t a, std::size_t b) { return t.us[a] > t.us[b]; });
+  for (std::size_t i = 0; i < n; ++i)
+    std::fprintf(stderr, "frame %4zu %9.1f us  %s\n", order[i], t.us[order[i]], t.where[order[i]].c_str());
+  std::fprintf(stderr, "\n");
+}
+
+constexpr int kFrames = 3600;  // a minute at 60 fps: the car circles on map 1's ground
+
+void timed_frames(benchmark::State& state, TimedGame& game) {
+  std::vector<double> us;
+  us.reserve(kFrames);
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    game.rt().step(1.0 / 60);
+    const double d = std::chrono::duration<double>(Clock::now() - t0).count();
+    state.SetIterationTime(d);
+    us.push_back(d * 1e6);
+  }
+  state.counters["median_us"] = median(us);
+  state.counters["worst_us"] = us.empty() ? 0 : *std::max_element(us.begin(), us.end());
+}
+
+void BM_MapSteadyDriving(benchmark::State& state) {
+  TimedGame game;
+  game.run(kToMap);
+  game.run(kDrive);
+  timed_frames(state, game);
+}
+
+void BM_MapBusiestFrame(benchmark::State& state) {
+  TimedGame game;
+  game.run(kToMap);
+  game.run(kMissionStart);
+  game.run(kDrive);
+  timed_frames(state, game);
+}
+
+void BM_ScriptedSession(benchmark::State& state) {
+  std::vector<double> worst;
+  std::vector<double> kinds[kKinds];
+  for (auto _ : state) {
+    state.PauseTiming();
+    FrameTimes t;
+    {
+      TimedGame game;
+      game.record(&t);
+      state.ResumeTiming();
+      game.run(kToMap);
+      game.run(kMissionStart);
+      game.run(kDrive);
+      game.run(kSessionEnd);
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+    worst.push_back(*std::max_element(t.us.begin(), t.us.end()));
+    if (std::getenv("CARGAME_BENCH_FRAMES") != nullptr) print_worst(t);
+    for (int k = 0; k < kKinds; ++k) kinds[k].push_back(t.worst[k]);
+    state.counters["frames"] = static_cast<double>(t.us.size());
+  }
+  // The worst frame of each session, and of each kind in it: medians over the sessions (one
+  // session's worst on a shared machine is mostly noise), and the worst of all.
+  state.counters["worst_median_us"] = median(worst);
+  state.counters["worst_us"] = *std::max_element(worst.begin(), worst.end());
+  for (int k = 0; k < kKinds; ++k) state.counters[kKindNames[k]] = median(kinds[k]);
+}
+
+BENCHMARK(BM_MapSteadyDriving)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MapBusiestFrame)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScriptedSession)->Iterations(9)->Unit(benchmark::kMillisecond);
+
+}  // namespace
