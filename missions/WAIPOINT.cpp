@@ -27,7 +27,7 @@ void WAIPOINT::on_update() {
   const Vec3 here = transform().position();
 
   if (Image* icon = img.get()) {
-    const Camera* cam = Camera::main(rt());
+    const Camera* cam = Camera::main(rt(), camera_);
     if (cam != nullptr) {
       const Screen& screen = rt().service<Screen>();
       const Vec2 half = icon->size / 2;

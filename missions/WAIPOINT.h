@@ -8,6 +8,7 @@
 #include "platform/math/vec.h"
 
 namespace platform {
+class Camera;
 class Image;
 class Label;
 class SceneObject;
@@ -27,4 +28,7 @@ class WAIPOINT : public platform::Component {
 
  protected:
   void on_update() override;
+
+ private:
+  platform::Ref<platform::Camera> camera_;  // the main camera as last found
 };

@@ -8,24 +8,37 @@ namespace platform {
 
 // ---- Transform ------------------------------------------------------------------------------
 
-Vec3 Transform::position() const {
-  return parent_ ? parent_->transform_point(local_position_) : local_position_;
+void Transform::moved() {
+  if (stale_) return;
+  stale_ = true;
+  ++pose_version_;
+  for (Transform* c : children_) c->moved();
 }
 
-Quat Transform::rotation() const {
-  return parent_ ? (parent_->rotation() * local_rotation_).normalized() : local_rotation_;
-}
-
-Vec3 Transform::lossy_scale() const {
-  return parent_ ? scale(parent_->lossy_scale(), local_scale_) : local_scale_;
+void Transform::recompute() const {
+  if (parent_ == nullptr) {
+    world_position_ = local_position_;
+    world_rotation_ = local_rotation_;
+    world_scale_ = local_scale_;
+  } else {
+    const Transform& p = *parent_;
+    p.refresh();
+    // The parent's transform_point, then its rotation and scale composed with ours.
+    world_position_ = p.world_position_ + p.world_rotation_ * scale(p.world_scale_, local_position_);
+    world_rotation_ = (p.world_rotation_ * local_rotation_).normalized();
+    world_scale_ = scale(p.world_scale_, local_scale_);
+  }
+  stale_ = false;
 }
 
 void Transform::set_position(Vec3 world) {
   local_position_ = parent_ ? parent_->inverse_transform_point(world) : world;
+  moved();
 }
 
 void Transform::set_rotation(Quat world) {
   local_rotation_ = parent_ ? (parent_->rotation().inverse() * world).normalized() : world.normalized();
+  moved();
 }
 
 Vec3 Transform::transform_point(Vec3 local) const {
@@ -44,18 +57,22 @@ void Transform::translate(Vec3 v, Space space) {
 
 void Transform::rotate(Vec3 euler_deg, Space space) {
   const Quat r = Quat::euler(euler_deg);
-  if (space == Space::Self)
+  if (space == Space::Self) {
     local_rotation_ = (local_rotation_ * r).normalized();
-  else
+    moved();
+  } else {
     set_rotation(r * rotation());
+  }
 }
 
 void Transform::rotate(Vec3 axis, float deg, Space space) {
   const Quat r = Quat::angle_axis(deg, axis);
-  if (space == Space::Self)
+  if (space == Space::Self) {
     local_rotation_ = (local_rotation_ * r).normalized();
-  else
+    moved();
+  } else {
     set_rotation(r * rotation());
+  }
 }
 
 void Transform::rotate_around(Vec3 point, Vec3 axis, float deg) {
@@ -82,6 +99,7 @@ void Transform::set_parent(Transform* parent, bool keep_world) {
   }
   parent_ = parent;
   if (parent != nullptr) parent->children_.push_back(this);
+  moved();
   if (keep_world) {
     set_position(wp);
     set_rotation(wr);

@@ -1,5 +1,6 @@
 #pragma once
 // Scene objects: a named, tagged node of the scene tree with a transform and components.
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <string>
@@ -30,15 +31,45 @@ class Transform {
   Vec3 local_position() const { return local_position_; }
   Quat local_rotation() const { return local_rotation_; }
   Vec3 local_scale() const { return local_scale_; }
-  void set_local_position(Vec3 p) { local_position_ = p; }
-  void set_local_rotation(Quat q) { local_rotation_ = q.normalized(); }
-  void set_local_scale(Vec3 s) { local_scale_ = s; }
+  void set_local_position(Vec3 p) {
+    local_position_ = p;
+    moved();
+  }
+  void set_local_rotation(Quat q) {
+    local_rotation_ = q.normalized();
+    moved();
+  }
+  void set_local_scale(Vec3 s) {
+    local_scale_ = s;
+    moved();
+  }
   Vec3 local_euler_angles() const { return local_rotation_.euler_angles(); }
-  void set_local_euler_angles(Vec3 deg) { local_rotation_ = Quat::euler(deg); }
+  void set_local_euler_angles(Vec3 deg) {
+    local_rotation_ = Quat::euler(deg);
+    moved();
+  }
 
-  Vec3 position() const;
-  Quat rotation() const;
-  Vec3 lossy_scale() const;
+  // The world pose is kept from the last time it was asked for until this transform, an
+  // ancestor or the parenting changes; it is computed from the parent's in the same steps
+  // each time, so a kept pose is the very floats a fresh one would be.
+  Vec3 position() const {
+    refresh();
+    return world_position_;
+  }
+  Quat rotation() const {
+    refresh();
+    return world_rotation_;
+  }
+  Vec3 lossy_scale() const {
+    refresh();
+    return world_scale_;
+  }
+  // Changes whenever the world pose may have changed since it was last read (never while it
+  // stays as it was), so a reader can tell that its copy of the pose is still the pose.
+  std::uint64_t pose_version() const {
+    refresh();
+    return pose_version_;
+  }
   void set_position(Vec3 world);
   void set_rotation(Quat world);
   void set_position_and_rotation(Vec3 p, Quat q) {
@@ -79,12 +110,25 @@ class Transform {
  private:
   friend class Runtime;
   friend class SceneObject;
+  // The local pose or the parent changed: this world pose and those below are to be redone.
+  void moved();
+  void refresh() const {
+    if (stale_) recompute();
+  }
+  void recompute() const;
+
   SceneObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vec3 local_position_{};
   Quat local_rotation_{};
   Vec3 local_scale_{1, 1, 1};
+  // A stale transform has only stale descendants, so moved() stops where it meets one.
+  mutable bool stale_ = true;
+  mutable Vec3 world_position_{};
+  mutable Quat world_rotation_{};
+  mutable Vec3 world_scale_{1, 1, 1};
+  std::uint64_t pose_version_ = 0;
 };
 
 class SceneObject : public Handled {

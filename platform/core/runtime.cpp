@@ -372,6 +372,7 @@ SceneObject& Runtime::instantiate(const TemplateRef& tpl, Transform& parent) {
   root.scene_ = nullptr;
   root.transform_.parent_ = &parent;
   parent.children_.push_back(&root.transform_);
+  root.transform_.moved();
   --building_;
   if (building_ == 0) finish_build(root);
   return root;
@@ -636,6 +637,7 @@ void Runtime::detach_from_tree(SceneObject& obj) {
     auto& sib = p->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), &obj.transform_), sib.end());
     obj.transform_.parent_ = nullptr;
+    obj.transform_.moved();
   } else if (obj.scene_ != nullptr) {
     auto& roots = obj.scene_->roots_;
     roots.erase(std::remove(roots.begin(), roots.end(), &obj), roots.end());

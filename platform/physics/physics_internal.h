@@ -42,6 +42,12 @@ struct ColliderRec {
   bool in_compound = false;                 // a solid part of `attached`'s shape
   int child = -1;
   btTransform child_local = btTransform::getIdentity();
+  // The transform's pose version when its body was last looked for, and when its solo pose
+  // was last read (with the centre then): unchanged, neither needs looking at again.
+  std::uint64_t tree_seen = 0;
+  bool posed = false;
+  std::uint64_t pose_seen = 0;
+  Vec3 center_seen{};
   bool moving() const { return attached != nullptr || character; }
 };
 
@@ -87,6 +93,7 @@ struct PhysicsWorld::Impl {
   std::uint64_t next_seq = 1;
   bool dispatching = false;
   bool topology_dirty = true;  // a collider or body joined or left since the last full sync
+  std::uint64_t poses_read = 0;
 
   // Reads every transform into the world; `stepping` also hands over velocities, forces
   // and move targets for the coming step. True when colliders' places and shapes were

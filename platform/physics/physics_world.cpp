@@ -324,12 +324,18 @@ bool PhysicsWorld::Impl::sync(bool stepping, float dt) {
   // Where each collider belongs, and its shape: at every step, and for a query only after
   // something joined or left (editor values changed in between wait for the step).
   const bool full = stepping || topology_dirty;
+  const bool joined_or_left = topology_dirty;
   topology_dirty = false;
   for (auto& rp : colliders) {
     if (!full) break;
     ColliderRec& r = *rp;
     const ShapeKey key = shape_key(*r.c);
-    BodyRec* wanted = body_of(*r.c);
+    // Its body changes only when bodies join or leave, or when it or a parent is moved or
+    // reparented, which changes its pose version.
+    const std::uint64_t version = r.c->object().transform().pose_version();
+    BodyRec* wanted = r.attached;
+    if (!r.has_key || joined_or_left || version != r.tree_seen) wanted = body_of(*r.c);
+    r.tree_seen = version;
     if (r.has_key && key == r.key && wanted == r.attached) continue;
     detach(r);
     r.key = key;
@@ -346,6 +352,12 @@ bool PhysicsWorld::Impl::sync(bool stepping, float dt) {
   for (auto& rp : colliders) {
     ColliderRec& r = *rp;
     if (r.solo) {
+      const std::uint64_t version = r.c->object().transform().pose_version();
+      if (r.posed && version == r.pose_seen && r.c->center == r.center_seen) continue;
+      r.posed = true;
+      r.pose_seen = version;
+      r.center_seen = r.c->center;
+      ++poses_read;
       const btTransform pose = solo_pose(r);
       if (pose == r.solo->getWorldTransform()) continue;
       r.solo->setWorldTransform(pose);
@@ -511,6 +523,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 std::size_t PhysicsWorld::collider_count() const { return impl_->colliders.size(); }
 std::size_t PhysicsWorld::body_count() const { return impl_->bodies.size(); }
+std::uint64_t PhysicsWorld::collider_poses_read() const { return impl_->poses_read; }
 
 void PhysicsWorld::fixed_step(double dt) {
   if (impl_->dispatching) return;

@@ -67,6 +67,8 @@ class PhysicsWorld : public Service {
   std::uint64_t step_count() const { return steps_; }
   std::size_t collider_count() const;
   std::size_t body_count() const;
+  // How many times a collider's place was read from its transform: only those that moved are.
+  std::uint64_t collider_poses_read() const;
 
   struct Impl;
 

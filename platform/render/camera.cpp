@@ -24,6 +24,13 @@ Camera* Camera::main(Runtime& rt) {
   return nullptr;
 }
 
+Camera* Camera::main(Runtime& rt, Ref<Camera>& last) {
+  if (Camera* c = last.get(); c != nullptr && c->is_active_and_enabled() && c->object().compare_tag("MainCamera"))
+    return c;
+  last = main(rt);
+  return last.get();
+}
+
 int Camera::pixel_width() const { return rt().service<Screen>().width(); }
 int Camera::pixel_height() const { return rt().service<Screen>().height(); }
 float Camera::aspect() const { return static_cast<float>(pixel_width()) / static_cast<float>(pixel_height()); }

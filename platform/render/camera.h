@@ -4,6 +4,7 @@
 // along its forward axis (negative behind it). Field of view is vertical, in degrees; an
 // orthographic camera's size is half the view's height in metres.
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
 #include "platform/math/vec.h"
 
 namespace platform {
@@ -20,6 +21,9 @@ class Camera : public Component {
 
   // The camera on the first active object tagged "MainCamera" whose camera is enabled; null when none.
   static Camera* main(Runtime& rt);
+  // The same for a caller that asks every frame: `last` is kept while it is still an enabled
+  // camera on an active object tagged "MainCamera", and looked up again (and set) otherwise.
+  static Camera* main(Runtime& rt, Ref<Camera>& last);
 
   // Width over height of the screen it draws to.
   float aspect() const;

@@ -113,5 +113,40 @@ TEST(Camera, MainIsTheEnabledCameraOnTheFirstActiveMainCameraObject) {
   (void)plain;
 }
 
+TEST(Camera, AKeptMainCameraIsLookedUpAgainOnceItIsNoLongerOne) {
+  Runtime rt;
+  Ref<Camera> last;
+  EXPECT_EQ(Camera::main(rt, last), nullptr);
+  Camera& first = camera_at(rt, {}, {}, "first");
+  first.object().set_tag("MainCamera");
+  EXPECT_EQ(Camera::main(rt, last), &first);  // one that came later
+  Camera& other = camera_at(rt, {}, {}, "other");
+  other.object().set_tag("MainCamera");
+  EXPECT_EQ(Camera::main(rt, last), &first);
+
+  struct Case {
+    const char* what;
+    void (*lose)(Camera&);
+    void (*restore)(Camera&);
+  };
+  const Case cases[] = {
+      {"disabled", [](Camera& c) { c.set_enabled(false); }, [](Camera& c) { c.set_enabled(true); }},
+      {"deactivated", [](Camera& c) { c.object().set_active(false); }, [](Camera& c) { c.object().set_active(true); }},
+      {"retagged", [](Camera& c) { c.object().set_tag("Untagged"); }, [](Camera& c) { c.object().set_tag("MainCamera"); }},
+  };
+  for (const Case& k : cases) {
+    k.lose(first);
+    EXPECT_EQ(Camera::main(rt, last), &other) << k.what;
+    k.restore(first);
+    EXPECT_EQ(Camera::main(rt, last), &other) << k.what;  // kept while it stays one
+    k.lose(other);
+    EXPECT_EQ(Camera::main(rt, last), &first) << k.what;
+    k.restore(other);
+  }
+  rt.destroy(first.object());
+  EXPECT_EQ(Camera::main(rt, last), &other);
+  EXPECT_EQ(last.get(), &other);
+}
+
 }  // namespace
 }  // namespace platform

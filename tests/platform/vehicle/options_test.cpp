@@ -395,6 +395,33 @@ TEST(DashboardTest, ShowsThePlayerCarsSpeed) {
   EXPECT_GT(dash.shown_speed(), 20);
 }
 
+TEST(DashboardTest, FindsACarThatComesLaterAndForgetsOneThatGoes) {
+  Runtime rt;
+  make_ground(rt, 2);
+  rt.create_object("Manager").add<VehicleSceneManager>();
+  auto& dash = rt.create_object("Dashboard").add<Dashboard>();
+  set_axes(rt, 1, 0);
+  rt.run_frames(5, kDt);
+  EXPECT_EQ(dash.shown_speed(), 0);
+
+  CarController& first = make_car(rt, "First");
+  rt.run_seconds(2, kDt);
+  EXPECT_EQ(dash.shown_speed(), static_cast<int>(first.speed()));
+  EXPECT_GT(dash.shown_speed(), 20);
+  rt.destroy(first.object());
+  rt.run_frames(1, kDt);
+  EXPECT_EQ(dash.shown_speed(), 0);
+
+  // The scene's manager replaced, with a car of its own: the new one is read.
+  rt.destroy(*rt.find_path("Manager"));
+  rt.run_frames(1, kDt);
+  rt.create_object("Manager2").add<VehicleSceneManager>();
+  CarController& second = make_car(rt, "Second", {0, kRideHeight, 30});
+  rt.run_seconds(1, kDt);
+  EXPECT_EQ(dash.shown_speed(), static_cast<int>(second.speed()));
+  EXPECT_GT(dash.shown_speed(), 5);
+}
+
 TEST(DemoVehicleListTest, ReadsTemplateCarsWithoutWakingThem) {
   Runtime rt;
   rt.service<DemoVehicleList>().vehicles = {make_template("Tico", [](SceneObject& r) { build_car(r).top_speed = 150; }),
