@@ -34,12 +34,12 @@ using Clock = std::chrono::steady_clock;
 // Up to the mission's start: the menu opens, map 1 loads, the car arrives and drives into M1's
 // start trigger, where the offer's start button takes the mission.
 constexpr const char* kToMap = R"(
-pref harta int 1
 pref SpawnIndex int 0
 pref misiuni int 3
 pref primul int 1
 wait 3
 expect scene 1
+tap Canvas/MainMenu/Maps/Choose1
 tap Canvas/MainMenu/Play
 wait 2
 expect scene 2
