@@ -15,11 +15,7 @@ void Dashboard::set_view(DashboardView v) {
 }
 
 void Dashboard::on_update() {
-  const VehicleSceneManager* m = manager_.get();
-  if (m == nullptr || !m->object().active_in_hierarchy()) {
-    manager_ = VehicleSceneManager::find(rt());
-    m = manager_.get();
-  }
+  const VehicleSceneManager* m = VehicleSceneManager::find(rt());
   const CarController* car = m != nullptr ? m->active_player_vehicle.get() : nullptr;
   shown_speed_ = car != nullptr ? static_cast<int>(std::fabs(car->speed())) : 0;
 }

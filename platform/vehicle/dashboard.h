@@ -10,7 +10,6 @@ namespace platform {
 enum class DashboardView { Full, Customization };
 
 class SceneObject;
-class VehicleSceneManager;
 
 class Dashboard : public Component {
  public:
@@ -28,9 +27,6 @@ class Dashboard : public Component {
 
  private:
   int shown_speed_ = 0;
-  // The scene's manager as last found: looked for again only once it is gone or inactive,
-  // so a manager (and through it a car) that comes later is still found.
-  Ref<VehicleSceneManager> manager_;
 };
 
 }  // namespace platform

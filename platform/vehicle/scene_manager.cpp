@@ -10,7 +10,12 @@
 
 namespace platform {
 
-VehicleSceneManager* VehicleSceneManager::find(Runtime& rt) { return rt.find_first<VehicleSceneManager>(); }
+VehicleSceneManager* VehicleSceneManager::find(Runtime& rt) {
+  Ref<VehicleSceneManager>& kept = rt.singletons().slot<VehicleSceneManager>();
+  if (VehicleSceneManager* m = kept.get(); m != nullptr && m->object().active_in_hierarchy()) return m;
+  kept = rt.find_first<VehicleSceneManager>();
+  return kept.get();
+}
 
 std::vector<CarController*> VehicleSceneManager::all_vehicles() const {
   std::vector<CarController*> out;

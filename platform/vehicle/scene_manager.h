@@ -47,7 +47,9 @@ class VehicleSceneManager : public Component {
   void register_player(CarController* car, bool can_control);
   void register_player(CarController* car, bool can_control, bool engine_running);
 
-  // The scene's manager (the first active one), or null.
+  // The scene's manager (the first active one), or null. Asked every frame by several
+  // components, so the one found is kept in the runtime's slot while it stays on an active
+  // object; only then is the tree searched again (a scene has one manager).
   static VehicleSceneManager* find(Runtime& rt);
 
   std::string class_name() const override { return "VehicleSceneManager"; }

@@ -286,5 +286,22 @@ TEST_F(Registration, TheQuitHookRunsWhenTheApplicationQuits) {
   EXPECT_EQ(trace, Trace{"manager.after_package_quit"});
 }
 
+TEST(FindManager, TheKeptManagerIsDroppedWhenItGoesOrItsObjectIsInactive) {
+  Runtime rt;
+  EXPECT_EQ(VehicleSceneManager::find(rt), nullptr);
+  SceneObject& first = rt.create_object("First");
+  auto& a = first.add<VehicleSceneManager>();
+  EXPECT_EQ(VehicleSceneManager::find(rt), &a);  // one that came later
+  auto& b = rt.create_object("Second").add<VehicleSceneManager>();
+  EXPECT_EQ(VehicleSceneManager::find(rt), &a);
+  first.set_active(false);
+  EXPECT_EQ(VehicleSceneManager::find(rt), &b);
+  first.set_active(true);
+  rt.destroy(b.object());
+  EXPECT_EQ(VehicleSceneManager::find(rt), &a);
+  rt.destroy(first);
+  EXPECT_EQ(VehicleSceneManager::find(rt), nullptr);
+}
+
 }  // namespace
 }  // namespace platform
