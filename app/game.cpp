@@ -9,6 +9,7 @@
 
 #include "platform/cloud/cloud.h"
 #include "platform/core/runtime.h"
+#include "platform/physics/physics_world.h"
 #include "platform/prefs/sqlite_store.h"
 #include "scenes/catalog.h"
 
@@ -56,6 +57,9 @@ Game::Game(const GameOptions& options, std::ostream& out) {
   cloud.session_file = options.data_dir / "cloud-session";
   cloud.cost = platform::PasswordCost::interactive();
   rt_->install(std::make_unique<platform::Cloud>(*rt_, std::move(cloud)));
+  // Bullet's world fills its pools when made (about 0.4 ms): at boot, not in the frame that
+  // first shows a car.
+  rt_->service<platform::PhysicsWorld>();
   scenes::register_all(*rt_);
   rt_->open_scene_now(0);  // an absent intro scene logs the refusal and the loop runs on
 }
