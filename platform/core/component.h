@@ -1,6 +1,5 @@
 #pragma once
 // Components: the game's behaviour, attached to scene objects and called by the frame loop.
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -67,15 +66,14 @@ class Component : public Handled {
   friend class Runtime;
   friend class SceneObject;
   friend class ComponentClass;
-  friend struct ComponentDelete;
-  friend struct PassBatch;
 
   void skip_pass(Pass p);
 
+  // Kept small: a pass walks components one after another, so every byte here is a byte of
+  // each one's stride. Its class (pool and batches) is in the owning pointer of its object,
+  // its first-enable number in the runtime.
   SceneObject* object_ = nullptr;
   Runtime* rt_ = nullptr;
-  ComponentClass* class_ = nullptr;  // its pool and batches
-  std::uint64_t enable_seq_ = 0;     // first-enable number, 0 until first enabled
   bool enabled_ : 1 = true;
   bool woken_ : 1 = false;
   bool started_ : 1 = false;
@@ -88,6 +86,7 @@ class Component : public Handled {
 
 // Gives a component's slot back to its class's pool.
 struct ComponentDelete {
+  ComponentClass* cls = nullptr;
   void operator()(Component* c) const noexcept;
 };
 using ComponentPtr = std::unique_ptr<Component, ComponentDelete>;

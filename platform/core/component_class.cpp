@@ -45,9 +45,9 @@ void ComponentPool::release(void* slot) {
 
 // ---- Batches --------------------------------------------------------------------------------
 
-std::size_t PassBatch::find(const Component& c) const {
-  const auto it = std::lower_bound(seqs.begin(), seqs.end(), c.enable_seq_);
-  if (it == seqs.end() || *it != c.enable_seq_) return npos;
+std::size_t PassBatch::find(const Component& c, std::uint64_t seq) const {
+  const auto it = std::lower_bound(seqs.begin(), seqs.end(), seq);
+  if (it == seqs.end() || *it != seq) return npos;
   const auto i = static_cast<std::size_t>(it - seqs.begin());
   return members[i] == &c ? i : npos;
 }
@@ -91,7 +91,7 @@ std::size_t next_component_class_id() {
 }
 
 void ComponentDelete::operator()(Component* c) const noexcept {
-  ComponentPool& pool = c->class_->pool;
+  ComponentPool& pool = cls->pool;
   void* slot = dynamic_cast<void*>(c);
   c->~Component();
   pool.release(slot);

@@ -163,8 +163,7 @@ class SceneObject : public Handled {
     using Made = ConstructedComponent<T>;
     ComponentClass& cls = component_class(component_class_id<T>(), &make_component_class<T>);
     Made* made = ::new (cls.pool.allocate()) Made(std::forward<A>(args)...);
-    static_cast<Component*>(made)->class_ = &cls;
-    attach(ComponentPtr(made));
+    attach(ComponentPtr(made, ComponentDelete{&cls}));
     return *made;
   }
   // First component of the type on this object, enabled or not.

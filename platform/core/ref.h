@@ -53,6 +53,8 @@ class Handled {
   WeakHandle handle() const { return {table_, id_}; }
 
  protected:
+  // Its slot in the handle table, unique among the live ones (the runtime keys records by it).
+  std::uint32_t handle_slot() const { return id_.slot; }
   // Every Ref to this reads as empty from now on.
   void invalidate() {
     if (alive()) table_->release(id_);

@@ -20,7 +20,7 @@ std::string not_in_build(int build_index) {
 }  // namespace
 
 std::string Component::class_name() const {
-  if (class_ != nullptr) return class_->name();
+  if (const ComponentClass* cls = Runtime::class_of(*this)) return cls->name();
   int status = 0;
   const char* mangled = typeid(*this).name();
   char* d = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
@@ -173,9 +173,17 @@ void Runtime::run_pass(Pass pass) {
   --passes_running_;
 }
 
+ComponentClass* Runtime::class_of(const Component& c) {
+  if (c.object_ != nullptr)
+    for (const ComponentPtr& p : c.object_->components_)
+      if (p.get() == &c) return p.get_deleter().cls;
+  return nullptr;
+}
+
 void Runtime::join_batches(Component& c) {
-  ComponentClass* cls = c.class_;
+  ComponentClass* cls = class_of(c);
   if (cls == nullptr) return;
+  const std::uint64_t seq = enable_seqs_[c.handle_slot()];
   for (int p = 0; p < kPassCount; ++p) {
     const unsigned bit = 1u << p;
     if (cls->runs[p] == nullptr || (c.skips_ & bit) != 0 || (c.batched_ & bit) != 0) continue;
@@ -186,7 +194,6 @@ void Runtime::join_batches(Component& c) {
       pr.classes.push_back(cls);
     }
     Component* call = c.live_ ? &c : nullptr;
-    const std::uint64_t seq = c.enable_seq_;
     if (seq > pr.last_seq) {
       // The newest of the pass: it goes last, onto the last run when that run is its class's.
       const auto at = static_cast<std::uint32_t>(b.seqs.size());
@@ -212,26 +219,35 @@ void Runtime::join_batches(Component& c) {
   }
 }
 
-void Runtime::leave_batch(Component& c, int p) {
-  ComponentClass* cls = c.class_;
-  c.batched_ &= ~(1u << p);
-  PassBatch& b = cls->batches[p];
-  const std::size_t i = b.find(c);
-  if (i == PassBatch::npos) return;
-  b.calls[i] = nullptr;
-  b.members[i] = nullptr;
-  b.has_leavers = true;
-  if (!cls->compaction_queued) {
-    cls->compaction_queued = true;
-    to_compact_.push_back(cls);
+void Runtime::leave_batches(Component& c, unsigned passes) {
+  passes &= c.batched_;
+  if (passes == 0) return;
+  c.batched_ &= ~passes;
+  ComponentClass* cls = class_of(c);
+  const std::uint64_t seq = enable_seqs_[c.handle_slot()];
+  for (int p = 0; p < kPassCount; ++p) {
+    if ((passes & (1u << p)) == 0) continue;
+    PassBatch& b = cls->batches[p];
+    const std::size_t i = b.find(c, seq);
+    if (i == PassBatch::npos) continue;
+    b.calls[i] = nullptr;
+    b.members[i] = nullptr;
+    b.has_leavers = true;
+    if (!cls->compaction_queued) {
+      cls->compaction_queued = true;
+      to_compact_.push_back(cls);
+    }
   }
 }
 
 void Runtime::set_calls(Component& c, bool on) {
+  if (c.batched_ == 0) return;
+  ComponentClass* cls = class_of(c);
+  const std::uint64_t seq = enable_seqs_[c.handle_slot()];
   for (int p = 0; p < kPassCount; ++p) {
     if ((c.batched_ & (1u << p)) == 0) continue;
-    PassBatch& b = c.class_->batches[p];
-    const std::size_t i = b.find(c);
+    PassBatch& b = cls->batches[p];
+    const std::size_t i = b.find(c, seq);
     if (i != PassBatch::npos) b.calls[i] = on ? &c : nullptr;
   }
 }
@@ -474,7 +490,8 @@ void Runtime::deactivate_subtree(SceneObject& obj) {
 
 void Runtime::enable_component(Component& c) {
   c.live_ = true;
-  if (c.enable_seq_ == 0) c.enable_seq_ = next_enable_seq_++;
+  std::uint64_t& seq = enable_seqs_[c.handle_slot()];
+  if (seq == 0) seq = next_enable_seq_++;
   set_calls(c, true);
   c.on_enable();
   if (!c.started_ && !c.start_pending_) {
@@ -492,10 +509,14 @@ void Runtime::disable_component(Component& c) {
 void Component::skip_pass(Pass pass) {
   const int p = static_cast<int>(pass);
   skips_ |= 1u << p;
-  if ((batched_ & (1u << p)) != 0) rt_->leave_batch(*this, p);
+  if (rt_ != nullptr) rt_->leave_batches(*this, 1u << p);
 }
 
 void Runtime::component_attached(Component& c) {
+  // A slot freed by something destroyed is handed out again: the record starts afresh.
+  const std::uint32_t slot = c.handle_slot();
+  if (slot >= enable_seqs_.size()) enable_seqs_.resize(slot + 1);
+  enable_seqs_[slot] = 0;
   SceneObject& o = *c.object_;
   if (!o.built_ || !o.active_in_hierarchy_ || o.destroyed_) return;
   c.woken_ = true;
@@ -522,9 +543,8 @@ void Runtime::mark_destroyed(SceneObject& obj) {
     for (auto& c : o.components_) {
       if (!c->destroyed_) {
         c->destroyed_ = true;
+        leave_batches(*c, kAllPasses);
         c->invalidate();
-        for (int p = 0; p < kPassCount; ++p)
-          if ((c->batched_ & (1u << p)) != 0) leave_batch(*c, p);
         stop_routines_of(*c);
       }
     }
@@ -536,9 +556,8 @@ void Runtime::mark_destroyed(SceneObject& obj) {
 void Runtime::mark_destroyed(Component& c) {
   if (c.destroyed_) return;
   c.destroyed_ = true;
+  leave_batches(c, kAllPasses);
   c.invalidate();
-  for (int p = 0; p < kPassCount; ++p)
-    if ((c.batched_ & (1u << p)) != 0) leave_batch(c, p);
   stop_routines_of(c);
   pending_component_destroys_.push_back(&c);
 }

@@ -251,7 +251,9 @@ class Runtime {
   void kill(RoutineSlot& slot);
   void run_pass(Pass pass);
   void join_batches(Component& c);
-  void leave_batch(Component& c, int pass);
+  static constexpr unsigned kAllPasses = (1u << kPassCount) - 1;
+  static ComponentClass* class_of(const Component& c);
+  void leave_batches(Component& c, unsigned passes);
   void set_calls(Component& c, bool on);
   void rebuild_runs(int pass);
   void compact_batches();
@@ -279,6 +281,7 @@ class Runtime {
   };
   PassRuns runs_[kPassCount];
   std::vector<ComponentClass*> to_compact_;
+  std::vector<std::uint64_t> enable_seqs_;  // by handle slot: first-enable numbers, 0 before
   std::uint64_t next_enable_seq_ = 1;
   int passes_running_ = 0;
 
