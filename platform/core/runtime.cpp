@@ -224,6 +224,7 @@ void Runtime::leave_batches(Component& c, unsigned passes) {
   if (passes == 0) return;
   c.batched_ &= ~passes;
   ComponentClass* cls = class_of(c);
+  if (cls == nullptr) return;
   const std::uint64_t seq = enable_seqs_[c.handle_slot()];
   for (int p = 0; p < kPassCount; ++p) {
     if ((passes & (1u << p)) == 0) continue;
@@ -243,6 +244,7 @@ void Runtime::leave_batches(Component& c, unsigned passes) {
 void Runtime::set_calls(Component& c, bool on) {
   if (c.batched_ == 0) return;
   ComponentClass* cls = class_of(c);
+  if (cls == nullptr) return;
   const std::uint64_t seq = enable_seqs_[c.handle_slot()];
   for (int p = 0; p < kPassCount; ++p) {
     if ((c.batched_ & (1u << p)) == 0) continue;
