@@ -55,9 +55,6 @@ class PreferenceStore {
   // Folds a backing store's journal into its file; the runtime calls it where a pause is
   // expected anyway (a scene change, quit).
   virtual void checkpoint() {}
-  // The same fold, started where it does not hold up the caller (the runtime's scene change);
-  // a store that cannot do that folds at once.
-  virtual void start_checkpoint() { checkpoint(); }
   // Where a backing store writes its error lines; the runtime hands over its own log.
   virtual void attach_log(Log& /*log*/) {}
   // True when something changed since the last flush.

@@ -445,11 +445,7 @@ std::string values_text(std::size_t n) { return n == 1 ? "1 value" : fmt::format
 
 SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, Log& log) : file_(std::move(file)), log_(&log) {}
 
-// The checkpointer's connection closes before the store's, which stays the last one to close.
-SqlitePreferenceStore::~SqlitePreferenceStore() {
-  stop_checkpointer();
-  if (flush_held_back_) flush();
-}
+SqlitePreferenceStore::~SqlitePreferenceStore() = default;
 
 void SqlitePreferenceStore::take(std::vector<std::pair<std::string, PrefValue>>& values, bool as_changes) {
   for (auto& [key, value] : values) {
@@ -478,7 +474,6 @@ bool SqlitePreferenceStore::start_writing(sqlite::Db db, std::string& error) {
     error = error_of(raw);
     return false;
   }
-  wal_ = *mode == "wal";
   // The schema's CHECK (type IN (0, 1, 2)) makes SQLite build two temporary tables for every
   // upsert; the type is ours and checked where it is bound, so skip it on this connection and
   // keep the file exactly as the builds before this one read it. (Reading still runs the check:
@@ -570,8 +565,6 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const fs::pat
   }
   std::string error;
   if (!store->start_writing(std::move(db), error)) return in_memory(error);
-  // Started with the store, so that neither the thread nor its connection costs a frame.
-  if (store->wal_) store->checkpointer_ = std::thread([s = store.get()] { s->run_checkpointer(); });
   if (store->dirty()) store->flush();
   return store;
 }
@@ -638,83 +631,12 @@ std::optional<std::string> SqlitePreferenceStore::write_changes() {
 }
 
 void SqlitePreferenceStore::checkpoint() {
-  wait_for_checkpoint();
-  if (flush_held_back_) flush();
   if (db_) sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-}
-
-void SqlitePreferenceStore::start_checkpoint() {
-  // Only a writable store in WAL mode has the thread: one played from a private copy, read
-  // only or kept in memory has nothing to fold.
-  if (!checkpointer_.joinable()) return;
-  {
-    std::lock_guard lock(checkpoint_mutex_);
-    checkpoint_requested_ = true;
-  }
-  // Woken outside the lock, so that it does not wake only to wait for it.
-  checkpoint_wake_.notify_one();
-}
-
-void SqlitePreferenceStore::wait_for_checkpoint() {
-  std::unique_lock lock(checkpoint_mutex_);
-  checkpoint_idle_.wait(lock, [this] { return !checkpoint_requested_ && !checkpoint_running_; });
-}
-
-void SqlitePreferenceStore::stop_checkpointer() {
-  {
-    std::lock_guard lock(checkpoint_mutex_);
-    checkpointer_stopping_ = true;
-    checkpoint_wake_.notify_one();
-  }
-  if (checkpointer_.joinable()) checkpointer_.join();
-}
-
-void SqlitePreferenceStore::run_checkpointer() {
-  // Opened here, off the caller's frame. The file is ours and open already: no CREATE, so a
-  // file removed meanwhile is not made anew, and closing never folds or removes the WAL, which
-  // is the store's own connection's to do.
-  sqlite::Db db = open_db(file_, SQLITE_OPEN_READWRITE);
-  if (db && sqlite3_errcode(db.get()) == SQLITE_OK)
-    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  // A first read opens the WAL for this connection (a checkpoint alone would not) and makes
-  // sure that the file at the path is still ours.
-  if (!db || sqlite3_errcode(db.get()) != SQLITE_OK ||
-      pragma_int(db.get(), "PRAGMA application_id").value_or(0) != kApplicationId)
-    db.reset();
-  std::unique_lock lock(checkpoint_mutex_);
-  for (;;) {
-    checkpoint_wake_.wait(lock, [this] { return checkpoint_requested_ || checkpointer_stopping_; });
-    if (checkpointer_stopping_) break;
-    checkpoint_requested_ = false;
-    checkpoint_running_ = true;
-    lock.unlock();
-    if (db) {
-      std::lock_guard writing(write_mutex_);
-      int frames = 0;
-      int folded = 0;
-      if (sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &folded) == SQLITE_OK &&
-          frames > 0 && folded == frames) {
-        // All of the WAL is in the file: the next write starts it anew and syncs its header.
-        // Make that write here, one that changes no value (the schema version it already has).
-        exec(db.get(), fmt::format("BEGIN IMMEDIATE; PRAGMA user_version = {}; COMMIT", kSchemaVersion));
-        if (sqlite3_get_autocommit(db.get()) == 0) exec(db.get(), "ROLLBACK");
-      }
-    }
-    lock.lock();
-    checkpoint_running_ = false;
-    checkpoint_idle_.notify_all();
-  }
-  checkpoint_requested_ = false;
-  checkpoint_idle_.notify_all();
 }
 
 bool SqlitePreferenceStore::flush() {
   if (changed_.empty()) return true;
   if (!db_) return false;  // said once when it was opened
-  // Never wait on the checkpointer in a frame: the changes go with a later flush.
-  std::unique_lock writing(write_mutex_, std::try_to_lock);
-  flush_held_back_ = !writing.owns_lock();
-  if (flush_held_back_) return true;
   if (auto error = write_changes()) {
     if (!failure_reported_)
       log_->error(fmt::format("Preference store {} could not be saved ({}); the changes are kept for the next try",

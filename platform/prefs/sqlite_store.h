@@ -1,13 +1,10 @@
 #pragma once
 // The device's preference store on disk: the values live in memory and each flush writes what
 // changed to a SQLite file in one transaction, so a crash loses at most the current frame.
-#include <condition_variable>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -54,19 +51,11 @@ class SqlitePreferenceStore final : public PreferenceStore {
   SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
 
   // Writes the changed keys in one transaction. On failure nothing is written, the changes
-  // stay pending for the next flush and false is returned. While a checkpoint started in the
-  // background writes, the changes wait for the next flush, checkpoint() or the store's end.
+  // stay pending for the next flush and false is returned.
   bool flush() override;
   // A passive checkpoint: copies what the WAL holds into the file without waiting for readers.
   // SQLite's own automatic one (at 1,000 pages of WAL) stays on as a bound on the WAL's size.
-  // Waits for one started in the background first and writes the changes it held back.
   void checkpoint() override;
-  // The same checkpoint on a thread of the store's own, through a connection of its own, which
-  // also starts the emptied WAL anew, so that neither the checkpoint's syncs nor the new WAL
-  // header's fall on the caller's frame. A request made while one runs is run after it.
-  void start_checkpoint() override;
-  // Returns once no checkpoint started in the background is pending or running.
-  void wait_for_checkpoint();
   void attach_log(Log& log) override { log_ = &log; }
 
  private:
@@ -86,21 +75,6 @@ class SqlitePreferenceStore final : public PreferenceStore {
   sqlite::Statement erase_;
   // One error line per run of failed flushes, not one per frame.
   bool failure_reported_ = false;
-  // Only a file in WAL mode is checkpointed in the background.
-  bool wal_ = false;
-
-  void run_checkpointer();
-  void stop_checkpointer();
-  // Held by whichever connection writes: a flush, or the checkpointer's whole run.
-  std::mutex write_mutex_;
-  bool flush_held_back_ = false;
-  std::mutex checkpoint_mutex_;
-  std::condition_variable checkpoint_wake_;
-  std::condition_variable checkpoint_idle_;
-  bool checkpoint_requested_ = false;
-  bool checkpoint_running_ = false;
-  bool checkpointer_stopping_ = false;
-  std::thread checkpointer_;
 };
 
 }  // namespace platform

@@ -82,12 +82,12 @@ class OtherConnection {
     EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << sql << ": " << (err ? err : "");
     sqlite3_free(err);
   }
-  std::string text(const std::string& sql, int column = 0) {
+  std::string text(const std::string& sql) {
     sqlite3_stmt* stmt = nullptr;
     EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sql;
     std::string out = "<no row>";
     if (stmt != nullptr && sqlite3_step(stmt) == SQLITE_ROW) {
-      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
       out = t != nullptr ? t : "<null>";
     }
     sqlite3_finalize(stmt);
@@ -561,84 +561,6 @@ TEST_F(SqliteStoreTest, CheckpointPutsTheWalIntoTheFile) {
   EXPECT_EQ(store->get_int("frame"), 19);
 }
 
-// The value of "frame" in the store's file alone, without its WAL.
-int frame_in_file_alone(const fs::path& file, const fs::path& copy) {
-  fs::remove(copy);
-  fs::copy_file(file, copy);
-  Log log;
-  return SqlitePreferenceStore::open(copy, log)->get_int("frame", -1);
-}
-
-TEST_F(SqliteStoreTest, BackgroundCheckpointFoldsTheWalWhileFlushesGoOn) {
-  auto store = open();
-  for (int frame = 0; frame < 300; ++frame) {
-    store->set_int("frame", frame);
-    // Requests land while the one before still runs and while the frame's flush writes.
-    if (frame % 7 == 0) store->start_checkpoint();
-    ASSERT_TRUE(store->flush());
-  }
-  store->wait_for_checkpoint();
-  // A flush the checkpointer held back goes with the next one.
-  ASSERT_TRUE(store->flush());
-  EXPECT_FALSE(store->dirty());
-  store->start_checkpoint();
-  store->wait_for_checkpoint();
-  const fs::path copy = dir_.path() / "copy.db";
-  EXPECT_EQ(frame_in_file_alone(file_, copy), 299);
-  // The checkpointer starts the emptied WAL anew (a frame or two, not the last flushes'), so
-  // that the next flush does not.
-  for (int frame = 0; frame < 20; ++frame) {
-    store->set_int("other", frame);
-    ASSERT_TRUE(store->flush());
-  }
-  store->start_checkpoint();
-  store->wait_for_checkpoint();
-  OtherConnection reader(file_);
-  EXPECT_LE(std::stoi(reader.text("PRAGMA wal_checkpoint(PASSIVE)", 1)), 2);  // frames in the WAL
-  store->set_int("frame", 300);
-  ASSERT_TRUE(store->flush());
-
-  // Quit's order: the last flush, then a checkpoint, which writes what was held back first.
-  store->set_int("frame", 301);
-  store->start_checkpoint();
-  ASSERT_TRUE(store->flush());
-  store->checkpoint();
-  EXPECT_FALSE(store->dirty());
-  EXPECT_EQ(frame_in_file_alone(file_, copy), 301);
-  // And a store that ends with a flush held back writes it.
-  store->set_int("frame", 302);
-  store->start_checkpoint();
-  ASSERT_TRUE(store->flush());
-  store.reset();
-  EXPECT_EQ(reader.text("PRAGMA integrity_check"), "ok");
-  EXPECT_EQ(open()->get_int("frame"), 302);
-  EXPECT_EQ(errors(), 0u);
-}
-
-TEST_F(SqliteStoreTest, OnlyTheStoreThatWritesTheFileCheckpointsIt) {
-  // A reader left open keeps the writer's WAL unfolded when the writer closes.
-  OtherConnection reader(file_);
-  {
-    auto store = open();
-    store->set_int("frame", 1);
-    ASSERT_TRUE(store->flush());
-  }
-  const std::string bytes = read_bytes(file_);
-  const fs::path copy = dir_.path() / "copy.db";
-  ASSERT_EQ(frame_in_file_alone(file_, copy), -1);
-
-  auto looking = SqlitePreferenceStore::open_read_only(file_, log_);
-  looking->start_checkpoint();
-  looking->wait_for_checkpoint();
-  looking->checkpoint();
-  EXPECT_EQ(read_bytes(file_), bytes);
-
-  auto store = open();
-  store->start_checkpoint();
-  store->wait_for_checkpoint();
-  EXPECT_EQ(frame_in_file_alone(file_, copy), 1);
-}
-
 // Counts what the runtime asks of its store.
 class CountingStore final : public PreferenceStore {
  public:
@@ -649,13 +571,11 @@ class CountingStore final : public PreferenceStore {
     return true;
   }
   void checkpoint() override { calls_->push_back("checkpoint"); }
-  void start_checkpoint() override { calls_->push_back("start_checkpoint"); }
 
  private:
   std::vector<std::string>* calls_;
 };
 
-// A scene change starts one beside its frame; quit, after its last flush, waits for it.
 TEST(RuntimeStore, CheckpointsAtEachSceneChangeAndAtQuitNotEveryFrame) {
   std::vector<std::string> calls;
   RuntimeConfig config;
@@ -669,8 +589,7 @@ TEST(RuntimeStore, CheckpointsAtEachSceneChangeAndAtQuitNotEveryFrame) {
   rt.step(1.0 / 60);
   rt.step(1.0 / 60);
   rt.quit();
-  EXPECT_EQ(calls,
-            (std::vector<std::string>{"start_checkpoint", "start_checkpoint", "flush", "flush", "checkpoint"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"checkpoint", "checkpoint", "flush", "flush", "checkpoint"}));
 }
 
 // ---- Salvage: every value that can be kept is kept ----------------------------------------
