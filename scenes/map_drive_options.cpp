@@ -6,6 +6,7 @@
 //   Canvas/OptionsButton                      opens Canvas/Options
 //   Canvas/Options/Controller                 dropdown: buttons, steering wheel, joystick
 //   Canvas/Options/Behaviour, InitBehaviour   dropdown of the drive modes, and applying it
+//   Canvas/Options/DriveModes/Standard, Sport, Drift   a drive mode applied at once
 //   Canvas/Options/WalkerView/Prev, Next      first or third person on foot
 //   Canvas/Options/Quality                    dropdown of the quality levels
 //   Canvas/Options/Vehicle, Spawn             a car of the vehicle list in place of this one
@@ -103,6 +104,11 @@ void add_map_drive_options(MapScene& map) {
   Dropdown& behaviour = options_dropdown(rt, "Behaviour", panel, DropdownKind::Behaviour, modes);
   UI_BIND(behaviour.on_value_changed, options, GameDriveOptionsHandler, SetBehavior);
   UI_BIND(button(rt, "InitBehaviour", panel).on_click, options, GameDriveOptionsHandler, InitBehavior);
+  // The drive modes the handler applies at once, one button each (it takes the first three).
+  SceneObject& drive_modes = object(rt, "DriveModes", &panel);
+  for (int i = 0; i < 3 && i < static_cast<int>(modes.size()); ++i)
+    UI_BIND(button(rt, modes[static_cast<std::size_t>(i)], drive_modes).on_click, options, GameDriveOptionsHandler,
+            SetDriveModebyIndex, i);
 
   SceneObject& view = object(rt, "WalkerView", &panel);
   auto& walker = view.add<SavedSelector>();

@@ -113,6 +113,18 @@ TEST_F(DriveOptions, ADropdownPickIsStoredAsDrivemodeButTheNextStartAppliesTheSe
   EXPECT_EQ(rt.prefs().get_int(pref::drivemode, -1), 2);
 }
 
+TEST_F(DriveOptions, ADriveModeButtonAppliesItsModeAtOnceAndStoresNothing) {
+  open_map_with_car(1);
+  ASSERT_TRUE(tap("Canvas/OptionsButton"));
+  const std::pair<const char*, int> buttons[] = {{"Sport", 1}, {"Drift", 2}, {"Standard", 0}};
+  for (auto [name, index] : buttons) {
+    ASSERT_TRUE(tap(std::string("Canvas/Options/DriveModes/") + name)) << name;
+    EXPECT_EQ(settings().behaviour_index(), index) << name;
+    EXPECT_EQ(options().selected_behaviour_index, index) << name;
+  }
+  EXPECT_FALSE(rt.prefs().has_key(pref::drivemode));
+}
+
 TEST_F(DriveOptions, SetBehaviorStoresAnyIndexAndInitBehaviorRefusesOneWithNoPreset) {
   open_map_with_car(1);
   for (int index : {7, -1, INT_MAX}) {

@@ -104,6 +104,7 @@ std::vector<Row> rows() {
                           "GameDriveOptionsHandler.restart_scene", "GameDriveOptionsHandler.quit",
                           "GameDriveOptionsHandler.respawn", "GameDriveOptionsHandler.SetMobileController",
                           "GameDriveOptionsHandler.SetBehavior", "GameDriveOptionsHandler.InitBehavior",
+                          "GameDriveOptionsHandler.SetDriveModebyIndex",
                           "GameDriveOptionsHandler.SetCharactertype", "GameDriveOptionsHandler.set_quality",
                           "GameDriveOptionsHandler.select_vehicle", "GameDriveOptionsHandler.spawn",
                           "GameMobileDriveButtons.SetGradualgass"})
