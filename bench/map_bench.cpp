@@ -18,17 +18,16 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/game.h"
+#include "bench_dir.h"
 #include "app/runner.h"
 #include "app/script.h"
 #include "platform/core/runtime.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // Up to the mission's start: the menu opens, map 1 loads, the car arrives and drives into M1's
@@ -90,24 +89,11 @@ std::vector<cargame::ScriptLine> parse(const char* text) {
   return lines;
 }
 
-// A data folder of its own for each game, gone with it.
-class TempDir {
- public:
-  TempDir() {
-    static int n = 0;
-    path_ = fs::temp_directory_path() / ("cargame_map_bench_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+// A data folder of its own for each game.
+std::string next_dir_name() {
+  static int n = 0;
+  return "map-" + std::to_string(n++);
+}
 
 // What a timed frame was: the kinds the session reports apart.
 enum Kind { kPlain, kArrival, kMissionStartFrame, kSceneChange, kKinds };
@@ -185,7 +171,7 @@ class TimedGame {
   void record(FrameTimes* t) { times_ = t; }
 
  private:
-  static cargame::GameOptions options(const TempDir& dir) {
+  static cargame::GameOptions options(const BenchDir& dir) {
     cargame::GameOptions o;
     o.data_dir = dir.path();
     o.seed = 7;
@@ -193,7 +179,7 @@ class TimedGame {
     return o;
   }
 
-  TempDir dir_;
+  BenchDir dir_{next_dir_name()};
   std::ostringstream null_;
   cargame::Game game_;
   cargame::ScriptRunner runner_;

@@ -2,7 +2,6 @@
 // keys to a real file (one timed run, and a distribution over 2,000 frames) beside a flush with
 // nothing changed.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,11 +14,11 @@
 #include <fmt/format.h>
 
 #include "platform/core/log.h"
+#include "bench_dir.h"
 #include "platform/prefs/sqlite_store.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 
 constexpr int kKeys = 1000;
 constexpr int kChangedPerFrame = 100;
@@ -29,23 +28,6 @@ std::vector<std::string> make_keys() {
   for (int i = 0; i < kKeys; ++i) keys.push_back(fmt::format("Car{}(Clone)_Upgrade", i));
   return keys;
 }
-
-class BenchDir {
- public:
-  explicit BenchDir(const char* name)
-      : path_(fs::temp_directory_path() / fmt::format("cargame-prefs-bench-{}-{}", ::getpid(), name)) {
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~BenchDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  fs::path file() const { return path_ / "prefs.db"; }
-
- private:
-  fs::path path_;
-};
 
 // A store on disk holding every key, already flushed.
 std::unique_ptr<platform::SqlitePreferenceStore> filled_store(const BenchDir& dir, const std::vector<std::string>& keys,
