@@ -81,6 +81,22 @@ void BM_FlushHundredChangedKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_FlushHundredChangedKeys);
 
+// A mission start's frame: a few keys changed, so the flush is mostly its fixed cost (the
+// transaction, the locks, a leaf page or two).
+void BM_FlushFewChangedKeys(benchmark::State& state) {
+  BenchDir dir("few");
+  platform::Log log;
+  const auto keys = make_keys();
+  auto store = filled_store(dir, keys, log);
+  int frame = 0;
+  for (auto _ : state) {
+    ++frame;
+    for (int i = 0; i < 3; ++i) store->set_int(keys[static_cast<std::size_t>((frame * 37 + i * 311) % kKeys)], frame);
+    if (!store->flush()) state.SkipWithError("flush failed");
+  }
+}
+BENCHMARK(BM_FlushFewChangedKeys);
+
 // The flush as a distribution: 2,000 frames of 100 changed keys each, timed one by one, on a
 // store that has already taken 3,000 such frames (its file and WAL grown, the heap settled).
 // No scene changes: the WAL's automatic checkpoint is the only one, as in a session that

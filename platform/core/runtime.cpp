@@ -812,8 +812,12 @@ void Runtime::unload_scene(Scene& scene) {
 void Runtime::do_load_scene(int build_index) {
   auto it = catalog_.find(build_index);
   if (it == catalog_.end()) return;
-  // A scene change is a pause anyway: fold the store's journal in now rather than mid-map.
-  prefs_->checkpoint();
+  // A scene change is a pause anyway: fold the store's journal in now rather than mid-map; in a
+  // frame, beside it, so that its syncs do not fall on the frame.
+  if (in_step_)
+    prefs_->start_checkpoint();
+  else
+    prefs_->checkpoint();
   for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->before_scene_unload();
   unload_scene(*active_);
   active_ = std::make_unique<Scene>(build_index, it->second.name);

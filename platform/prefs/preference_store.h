@@ -55,6 +55,9 @@ class PreferenceStore {
   // Folds a backing store's journal into its file; the runtime calls it where a pause is
   // expected anyway (a scene change, quit).
   virtual void checkpoint() {}
+  // The same fold, started where the caller must not wait for it (the runtime's scene change);
+  // a store that cannot fold aside folds at once.
+  virtual void start_checkpoint() { checkpoint(); }
   // Where a backing store writes its error lines; the runtime hands over its own log.
   virtual void attach_log(Log& /*log*/) {}
   // True when something changed since the last flush.

@@ -22,7 +22,8 @@
 
 #include "platform/core/log.h"
 
-// Sections: RAII handles · file checks · moving a bad file aside · opening · flushing
+// Sections: RAII handles · file checks · moving a bad file aside · opening · flushing ·
+// checkpoints
 
 namespace fs = std::filesystem;
 
@@ -445,7 +446,11 @@ std::string values_text(std::size_t n) { return n == 1 ? "1 value" : fmt::format
 
 SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, Log& log) : file_(std::move(file)), log_(&log) {}
 
-SqlitePreferenceStore::~SqlitePreferenceStore() = default;
+// The worker goes first: the connection is its until it is joined.
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+  stop_worker();
+  if (flush_held_back_) flush();
+}
 
 void SqlitePreferenceStore::take(std::vector<std::pair<std::string, PrefValue>>& values, bool as_changes) {
   for (auto& [key, value] : values) {
@@ -482,15 +487,20 @@ bool SqlitePreferenceStore::start_writing(sqlite::Db db, std::string& error) {
     error = error_of(raw);
     return false;
   }
-  upsert_ = prepare(raw, kUpsert, SQLITE_PREPARE_PERSISTENT);
-  erase_ = prepare(raw, kErase, SQLITE_PREPARE_PERSISTENT);
-  if (!upsert_ || !erase_) {
-    error = error_of(raw);
-    upsert_.reset();
-    erase_.reset();
-    return false;
+  // Prepared once: a frame's flush parses no SQL.
+  sqlite::Statement* const kept[] = {&begin_, &commit_, &rollback_, &upsert_, &erase_};
+  const char* const sql[] = {"BEGIN IMMEDIATE", "COMMIT", "ROLLBACK", kUpsert, kErase};
+  for (std::size_t i = 0; i < std::size(kept); ++i) {
+    *kept[i] = prepare(raw, sql[i], SQLITE_PREPARE_PERSISTENT);
+    if (!*kept[i]) {
+      error = error_of(raw);
+      for (sqlite::Statement* k : kept) k->reset();
+      return false;
+    }
   }
   db_ = std::move(db);
+  // Only WAL has a checkpoint to run aside.
+  if (*mode == "wal") start_worker();
   return true;
 }
 
@@ -611,32 +621,47 @@ bool bind_key(sqlite3_stmt* stmt, const std::string& key) {
 
 }  // namespace
 
+namespace {
+
+// Steps a kept statement that returns no rows and resets it; SQLite's error when it fails.
+std::optional<std::string> run(sqlite3* db, sqlite3_stmt* stmt) {
+  StatementUse use(stmt);
+  if (sqlite3_step(stmt) == SQLITE_DONE) return std::nullopt;
+  return error_of(db);
+}
+
+}  // namespace
+
 // The error is taken before the rollback, which would replace SQLite's message.
 std::optional<std::string> SqlitePreferenceStore::write_changes() {
   sqlite3* db = db_.get();
-  Transaction tx(db);
-  if (!tx.begin()) return error_of(db);
+  if (auto error = run(db, begin_.get())) return error;
+  std::optional<std::string> error;
   // In key order: the B-tree's pages are touched in order, and every run writes the same way.
   for (const std::string* changed : sorted_changes()) {
     const std::string& key = *changed;
     const auto it = values_.find(key);
     sqlite3_stmt* stmt = it != values_.end() ? upsert_.get() : erase_.get();
     StatementUse use(stmt);
-    if (!bind_key(stmt, key)) return error_of(db);
-    if (it != values_.end() && !bind_value(stmt, it->second)) return error_of(db);
-    if (sqlite3_step(stmt) != SQLITE_DONE) return error_of(db);
+    if (!bind_key(stmt, key) || (it != values_.end() && !bind_value(stmt, it->second)) ||
+        sqlite3_step(stmt) != SQLITE_DONE) {
+      error = error_of(db);
+      break;
+    }
   }
-  if (!tx.commit()) return error_of(db);
-  return std::nullopt;
-}
-
-void SqlitePreferenceStore::checkpoint() {
-  if (db_) sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  if (!error) error = run(db, commit_.get());
+  // A failed statement may already have rolled the transaction back.
+  if (error && sqlite3_get_autocommit(db) == 0) run(db, rollback_.get());
+  return error;
 }
 
 bool SqlitePreferenceStore::flush() {
   if (changed_.empty()) return true;
   if (!db_) return false;  // said once when it was opened
+  // Never wait for the worker in a frame: the changes go with a later flush.
+  std::unique_lock using_db(db_mutex_, std::try_to_lock);
+  flush_held_back_ = !using_db.owns_lock();
+  if (flush_held_back_) return true;
   if (auto error = write_changes()) {
     if (!failure_reported_)
       log_->error(fmt::format("Preference store {} could not be saved ({}); the changes are kept for the next try",
@@ -647,6 +672,83 @@ bool SqlitePreferenceStore::flush() {
   failure_reported_ = false;
   clear_changes();
   return true;
+}
+
+// ---- Checkpoints --------------------------------------------------------------------------
+
+void SqlitePreferenceStore::checkpoint() {
+  wait_for_checkpoint();
+  if (flush_held_back_) flush();
+  if (db_) sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+void SqlitePreferenceStore::start_checkpoint() {
+  if (!worker_.joinable()) {
+    checkpoint();
+    return;
+  }
+  {
+    std::lock_guard lock(worker_mutex_);
+    requested_ = true;
+  }
+  // Woken outside the lock, so that it does not wake only to wait for it.
+  wake_.notify_one();
+}
+
+void SqlitePreferenceStore::wait_for_checkpoint() {
+  std::unique_lock lock(worker_mutex_);
+  idle_.wait(lock, [this] { return !requested_ && !running_; });
+}
+
+void SqlitePreferenceStore::start_worker() {
+  // Started with the store, so that starting it never costs a frame. Without a thread the
+  // checkpoint runs in the caller, as it would for a store that cannot run one aside.
+  try {
+    worker_ = std::thread([this] { run_worker(); });
+  } catch (const std::system_error&) {
+  }
+}
+
+void SqlitePreferenceStore::stop_worker() {
+  if (!worker_.joinable()) return;
+  {
+    std::lock_guard lock(worker_mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  worker_.join();
+}
+
+void SqlitePreferenceStore::run_worker() {
+  std::unique_lock lock(worker_mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return requested_ || stopping_; });
+    if (stopping_) break;
+    requested_ = false;
+    running_ = true;
+    lock.unlock();
+    {
+      // Held through both steps: a flush between them would start the WAL anew in its frame.
+      std::lock_guard using_db(db_mutex_);
+      if (checkpoint_hook_) checkpoint_hook_();
+      sqlite3* db = db_.get();
+      int frames = 0;
+      int folded = 0;
+      if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &folded) == SQLITE_OK &&
+          frames > 0 && folded == frames) {
+        // All of the WAL is in the file: the next write starts it anew and syncs its header.
+        // Make that write here, one that changes no value (the schema version it already has).
+        exec(db, fmt::format("BEGIN IMMEDIATE; PRAGMA user_version = {}; COMMIT", kSchemaVersion));
+        if (sqlite3_get_autocommit(db) == 0) exec(db, "ROLLBACK");
+      }
+    }
+    lock.lock();
+    running_ = false;
+    idle_.notify_all();
+  }
+  // A request left when the store ends is not run: closing folds the WAL anyway.
+  requested_ = false;
+  idle_.notify_all();
 }
 
 }  // namespace platform

@@ -1,10 +1,15 @@
 #pragma once
 // The device's preference store on disk: the values live in memory and each flush writes what
-// changed to a SQLite file in one transaction, so a crash loses at most the current frame.
+// changed to a SQLite file in one transaction, so a crash loses at most the current frame (two,
+// when a checkpoint held the frame's flush back).
+#include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -51,11 +56,23 @@ class SqlitePreferenceStore final : public PreferenceStore {
   SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
 
   // Writes the changed keys in one transaction. On failure nothing is written, the changes
-  // stay pending for the next flush and false is returned.
+  // stay pending for the next flush and false is returned. A flush that meets a checkpoint
+  // started aside never waits for it: the changes stay pending for the next flush (or for
+  // checkpoint() or the store's end), and true is returned.
   bool flush() override;
   // A passive checkpoint: copies what the WAL holds into the file without waiting for readers.
   // SQLite's own automatic one (at 1,000 pages of WAL) stays on as a bound on the WAL's size.
+  // Waits for one started aside first, and writes what that held back.
   void checkpoint() override;
+  // The same checkpoint on the store's own thread, which then also starts the emptied WAL anew,
+  // so that neither the checkpoint's syncs nor the new WAL header's fall on the caller's frame.
+  // A request made while one runs is run after it.
+  void start_checkpoint() override;
+  // Returns once no checkpoint started aside is pending or running.
+  void wait_for_checkpoint();
+  // For tests: called on the store's thread at the start of each checkpoint, holding the file,
+  // so a test can see what a flush does meanwhile. Set before the first start_checkpoint().
+  void set_checkpoint_hook(std::function<void()> hook) { checkpoint_hook_ = std::move(hook); }
   void attach_log(Log& log) override { log_ = &log; }
 
  private:
@@ -71,10 +88,29 @@ class SqlitePreferenceStore final : public PreferenceStore {
   Log* log_;
   // Declared before the statements so that they are finalised first.
   sqlite::Db db_;
+  sqlite::Statement begin_;
+  sqlite::Statement commit_;
+  sqlite::Statement rollback_;
   sqlite::Statement upsert_;
   sqlite::Statement erase_;
   // One error line per run of failed flushes, not one per frame.
   bool failure_reported_ = false;
+
+  void start_worker();
+  void run_worker();
+  void stop_worker();
+  // Held by whoever uses db_: a flush (which only tries), or the worker for a whole checkpoint.
+  std::mutex db_mutex_;
+  bool flush_held_back_ = false;
+  std::mutex worker_mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  bool requested_ = false;
+  bool running_ = false;
+  bool stopping_ = false;
+  std::function<void()> checkpoint_hook_;
+  // Only a writable store in WAL mode has one; joined before the connection closes.
+  std::thread worker_;
 };
 
 }  // namespace platform

@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -561,6 +563,137 @@ TEST_F(SqliteStoreTest, CheckpointPutsTheWalIntoTheFile) {
   EXPECT_EQ(store->get_int("frame"), 19);
 }
 
+// The value of "frame" in the store's file alone, without its WAL: what a checkpoint folded in.
+int frame_in_file_alone(const fs::path& file, const fs::path& copy) {
+  fs::remove(copy);
+  fs::copy_file(file, copy);
+  Log log;
+  return SqlitePreferenceStore::open(copy, log)->get_int("frame", -1);
+}
+
+// The WAL's header: SQLite writes (and syncs) it anew each time it starts the WAL over.
+std::string wal_header(const fs::path& file) { return read_bytes(plus(file, "-wal")).substr(0, 32); }
+
+TEST_F(SqliteStoreTest, CheckpointAsideFoldsTheWalAndStartsItAnewSoTheNextFlushDoesNot) {
+  auto store = open();
+  for (int frame = 0; frame < 20; ++frame) {
+    store->set_int("frame", frame);
+    ASSERT_TRUE(store->flush());
+  }
+  const std::string before = wal_header(file_);
+  store->start_checkpoint();
+  store->wait_for_checkpoint();
+  const fs::path copy = dir_.path() / "copy.db";
+  EXPECT_EQ(frame_in_file_alone(file_, copy), 19);
+  const std::string restarted = wal_header(file_);
+  EXPECT_NE(restarted, before);
+
+  store->set_int("frame", 20);
+  ASSERT_TRUE(store->flush());
+  EXPECT_EQ(wal_header(file_), restarted);
+  EXPECT_EQ(open()->get_int("frame"), 20);
+  EXPECT_EQ(errors(), 0u);
+}
+
+// Holds the store's thread at the start of each checkpoint until it is opened.
+class Gate {
+ public:
+  void pass() {
+    std::unique_lock lock(mutex_);
+    ++entered_;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return open_; });
+  }
+  void wait_for_entries(int n) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return entered_ >= n; });
+  }
+  void open() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  int entered() {
+    std::lock_guard lock(mutex_);
+    return entered_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int entered_ = 0;
+  bool open_ = false;
+};
+
+// What follows the frames a checkpoint held back: each must write them whole.
+struct HeldBackCase {
+  const char* name;
+  // Called once the checkpoint is let go; the store ends after it.
+  std::function<void(SqlitePreferenceStore&)> after;
+  // Whether the case waits for the checkpoint (and for the one asked for meanwhile).
+  bool waits;
+  // Whether the case leaves what was held back in the file itself, not only in its WAL.
+  bool folds;
+};
+
+void PrintTo(const HeldBackCase& c, std::ostream* os) { *os << c.name; }
+
+class HeldBack : public SqliteStoreTest, public ::testing::WithParamInterface<HeldBackCase> {};
+
+TEST_P(HeldBack, FlushNeverWaitsForTheCheckpointAndWhatItHeldBackLandsWholeInOrder) {
+  auto store = open();
+  store->set_int("frame", 0);
+  store->set_int("gone", 0);
+  ASSERT_TRUE(store->flush());
+  Gate gate;
+  store->set_checkpoint_hook([&gate] { gate.pass(); });
+  store->start_checkpoint();
+  gate.wait_for_entries(1);
+
+  // Two frames while the checkpoint holds the file: neither flush waits, neither writes.
+  OtherConnection other(file_);
+  for (int frame = 1; frame <= 2; ++frame) {
+    store->set_int("frame", frame);
+    store->set_int("twin", frame);
+    if (frame == 2) store->delete_key("gone");
+    EXPECT_TRUE(store->flush());
+    EXPECT_TRUE(store->dirty());
+  }
+  EXPECT_EQ(other.integer("SELECT value FROM prefs WHERE key = 'frame'"), 0);
+  EXPECT_EQ(other.text("SELECT value FROM prefs WHERE key = 'twin'"), "<no row>");
+  // Asked again meanwhile: runs once this one is done.
+  store->start_checkpoint();
+  gate.open();
+
+  GetParam().after(*store);
+  if (GetParam().waits) {
+    EXPECT_FALSE(store->dirty());
+    EXPECT_EQ(gate.entered(), 2);
+  }
+  if (GetParam().folds) {
+    EXPECT_EQ(frame_in_file_alone(file_, dir_.path() / "copy.db"), 2);
+  }
+  store.reset();
+  EXPECT_EQ(other.text("PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(other.integer("SELECT value FROM prefs WHERE key = 'frame'"), 2);
+  EXPECT_EQ(other.integer("SELECT value FROM prefs WHERE key = 'twin'"), 2);
+  EXPECT_EQ(other.integer("SELECT count(*) FROM prefs WHERE key = 'gone'"), 0);
+  EXPECT_EQ(errors(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, HeldBack,
+    ::testing::Values(HeldBackCase{"NextFlush",
+                                   [](SqlitePreferenceStore& store) {
+                                     store.wait_for_checkpoint();
+                                     EXPECT_TRUE(store.flush());
+                                   },
+                                   true, false},
+                      // Quit's last flush was the one held back; its checkpoint comes next.
+                      HeldBackCase{"Quit", [](SqlitePreferenceStore& store) { store.checkpoint(); }, true, true},
+                      HeldBackCase{"StoresEnd", [](SqlitePreferenceStore&) {}, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Counts what the runtime asks of its store.
 class CountingStore final : public PreferenceStore {
  public:
@@ -571,11 +704,14 @@ class CountingStore final : public PreferenceStore {
     return true;
   }
   void checkpoint() override { calls_->push_back("checkpoint"); }
+  void start_checkpoint() override { calls_->push_back("start_checkpoint"); }
 
  private:
   std::vector<std::string>* calls_;
 };
 
+// A scene change in a frame starts one beside the frame; one before the first frame and quit,
+// after its last flush, wait for theirs.
 TEST(RuntimeStore, CheckpointsAtEachSceneChangeAndAtQuitNotEveryFrame) {
   std::vector<std::string> calls;
   RuntimeConfig config;
@@ -589,7 +725,8 @@ TEST(RuntimeStore, CheckpointsAtEachSceneChangeAndAtQuitNotEveryFrame) {
   rt.step(1.0 / 60);
   rt.step(1.0 / 60);
   rt.quit();
-  EXPECT_EQ(calls, (std::vector<std::string>{"checkpoint", "checkpoint", "flush", "flush", "checkpoint"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"checkpoint", "start_checkpoint", "flush", "flush", "checkpoint"}));
 }
 
 // ---- Salvage: every value that can be kept is kept ----------------------------------------
