@@ -78,6 +78,9 @@ bool RCC_CustomizerExample::apply_flame(SceneObject& car, int index) {
 // ---- Set-up ------------------------------------------------------------------------------------
 
 void RCC_CustomizerExample::on_wake() {
+  // Taken now, so that the car's arrival finds the panel without a search.
+  Ref<RCC_CustomizerExample>& kept = rt().singletons().slot<RCC_CustomizerExample>();
+  if (RCC_CustomizerExample* p = kept.get(); p == nullptr || !p->object().active_in_hierarchy()) kept = this;
   if (SceneObject* meneger = rt().find_with_tag(tag::meneger)) scriptculori = meneger->get<FCP_ExampleScript>();
   if (SceneObject* meneger = rt().find_with_tag(tag::meneger)) Gmeneger = meneger->get<uihandle>();
   const PreferenceStore& prefs = rt().prefs();
@@ -157,6 +160,13 @@ void RCC_CustomizerExample::SetCustomizationMode(bool state) {
   rt().service<Customization>().set_tuning_mode(car, state);
   if (state) CheckUIs();
   show(vitezometruUI, !state);
+}
+
+RCC_CustomizerExample* RCC_CustomizerExample::find(Runtime& rt) {
+  Ref<RCC_CustomizerExample>& kept = rt.singletons().slot<RCC_CustomizerExample>();
+  if (RCC_CustomizerExample* p = kept.get(); p != nullptr && p->object().active_in_hierarchy()) return p;
+  kept = rt.find_first<RCC_CustomizerExample>();
+  return kept.get();
 }
 
 void RCC_CustomizerExample::CheckUIs() {

@@ -24,6 +24,7 @@ namespace platform {
 class CarController;
 class Dropdown;
 class InputField;
+class Runtime;
 class SceneObject;
 class Slider;
 class SliderColorPicker;
@@ -41,6 +42,11 @@ class RCC_CustomizerExample : public platform::Component {
   static constexpr float kTopSpeedPreset = 200;
   static constexpr float kEngineTorquePreset = 2000;
   static constexpr float kBrakeTorquePreset = 2000;
+
+  // The panel kept in the runtime's slot while its object stays active (a panel takes the slot
+  // when it wakes and no active one holds it), else the first on an active object, then kept:
+  // a car's registration does not search the scene tree for it.
+  static RCC_CustomizerExample* find(platform::Runtime& rt);
 
   platform::Ref<platform::SceneObject> wheelsMenu;
   platform::Ref<platform::SceneObject> configurationMenu;

@@ -23,7 +23,7 @@ void GameVehicleSceneManager::after_registration(CarController& /*car*/) {
     if (customization != nullptr && customization->tuning_record() != nullptr && active != nullptr)
       customization->load(active, isfirstscene);
   }
-  if (::RCC_CustomizerExample* panel = rt().find_first<::RCC_CustomizerExample>()) panel->CheckUIs();
+  if (::RCC_CustomizerExample* panel = ::RCC_CustomizerExample::find(rt())) panel->CheckUIs();
 }
 
 void GameVehicleSceneManager::after_package_quit() { rt().prefs().set_int(pref::ads, 0); }

@@ -1,5 +1,8 @@
 #include "missions/WAIPOINT.h"
 
+#include <iterator>
+#include <string_view>
+
 #include <fmt/format.h>
 
 #include "platform/core/object.h"
@@ -45,5 +48,12 @@ void WAIPOINT::on_update() {
       icon->object().transform().set_position({p.x, p.y, 0});
     }
   }
-  if (Label* label = meter.get()) label->text = fmt::format("{}m", trunc_to_int(distance(here, aim_at)));
+  if (Label* label = meter.get()) {
+    // Built on the stack and copied only when it changed: the metres change far less often
+    // than the frames come.
+    fmt::memory_buffer text;
+    fmt::format_to(std::back_inserter(text), "{}m", trunc_to_int(distance(here, aim_at)));
+    const std::string_view now(text.data(), text.size());
+    if (label->text != now) label->text.assign(now);
+  }
 }

@@ -56,6 +56,7 @@ struct BodyRec {
   std::uint64_t seq = 0;
   bool dead = false;
   bool dirty = true;  // parts or mass settings changed: rebuild the shape and re-add
+  bool fresh = true;  // joined since the last full sync: colliders below may now be its own
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> body;
   std::vector<ColliderRec*> parts;
@@ -93,6 +94,7 @@ struct PhysicsWorld::Impl {
   std::uint64_t next_seq = 1;
   bool dispatching = false;
   bool topology_dirty = true;  // a collider or body joined or left since the last full sync
+  std::vector<const SceneObject*> joined_tops;  // sync's own: the objects of fresh bodies
   std::uint64_t poses_read = 0;
 
   // Reads every transform into the world; `stepping` also hands over velocities, forces

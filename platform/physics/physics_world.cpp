@@ -38,6 +38,15 @@ btTransform relative_pose(const Collider& c, const SceneObject& body_obj) {
 }
 
 
+constexpr std::size_t kMaxJoinedTops = 8;
+
+bool at_or_below(const SceneObject& o, const std::vector<const SceneObject*>& tops) {
+  if (tops.empty()) return false;
+  for (const Transform* t = &o.transform(); t != nullptr; t = t->parent())
+    if (std::find(tops.begin(), tops.end(), &t->object()) != tops.end()) return true;
+  return false;
+}
+
 struct ObjInfo {
   bool query = false;
   bool trigger = false;
@@ -324,17 +333,31 @@ bool PhysicsWorld::Impl::sync(bool stepping, float dt) {
   // Where each collider belongs, and its shape: at every step, and for a query only after
   // something joined or left (editor values changed in between wait for the step).
   const bool full = stepping || topology_dirty;
-  const bool joined_or_left = topology_dirty;
   topology_dirty = false;
+  // Bodies that joined since: only colliders at or below one of them may now belong to it
+  // (a body that left has already let its own colliders go). Many at once: look at all.
+  joined_tops.clear();
+  bool relook_all = false;
+  if (full) {
+    for (auto& b : bodies) {
+      if (!b->fresh) continue;
+      b->fresh = false;
+      if (joined_tops.size() < kMaxJoinedTops)
+        joined_tops.push_back(&b->rb->object());
+      else
+        relook_all = true;
+    }
+  }
   for (auto& rp : colliders) {
     if (!full) break;
     ColliderRec& r = *rp;
     const ShapeKey key = shape_key(*r.c);
-    // Its body changes only when bodies join or leave, or when it or a parent is moved or
-    // reparented, which changes its pose version.
+    // Its body changes only when a body joins above it or its own leaves, or when it or a
+    // parent is moved or reparented, which changes its pose version.
     const std::uint64_t version = r.c->object().transform().pose_version();
     BodyRec* wanted = r.attached;
-    if (!r.has_key || joined_or_left || version != r.tree_seen) wanted = body_of(*r.c);
+    if (!r.has_key || version != r.tree_seen || relook_all || at_or_below(r.c->object(), joined_tops))
+      wanted = body_of(*r.c);
     r.tree_seen = version;
     if (r.has_key && key == r.key && wanted == r.attached) continue;
     detach(r);

@@ -15,12 +15,21 @@ float safe_depth(float z) {
   constexpr float kEps = 1e-6f;
   return std::fabs(z) < kEps ? (z < 0 ? -kEps : kEps) : z;
 }
+
+Camera* first_enabled(const SceneObject& o) {
+  for (Camera* c : o.get_all<Camera>())
+    if (c->is_active_and_enabled()) return c;
+  return nullptr;
+}
 }  // namespace
 
 Camera* Camera::main(Runtime& rt) {
+  // Mostly the first tagged object has it, and that walk stops there.
+  SceneObject* first = rt.find_with_tag("MainCamera");
+  if (first == nullptr) return nullptr;
+  if (Camera* c = first_enabled(*first)) return c;
   for (SceneObject* o : rt.find_all_with_tag("MainCamera"))
-    for (Camera* c : o->get_all<Camera>())
-      if (c->is_active_and_enabled()) return c;
+    if (Camera* c = first_enabled(*o)) return c;
   return nullptr;
 }
 

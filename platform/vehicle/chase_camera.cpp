@@ -43,15 +43,18 @@ CarSize size_of(const CarController& car) {
   return {max_z - min_z, std::max(max_y, 0.0f)};
 }
 
+float distance_for(const CarSize& s) { return s.length * 1.2f + 1.0f; }
+float height_for(const CarSize& s) { return s.top + 0.5f; }
+
 }  // namespace
 
 void ChaseCamera::set_target(CarController* car) { target_vehicle = car; }
 
 void ChaseCamera::set_target(SceneObject& car_object) { set_target(car_object.get<CarController>()); }
 
-float ChaseCamera::fit_distance(const CarController& car) { return size_of(car).length * 1.2f + 1.0f; }
+float ChaseCamera::fit_distance(const CarController& car) { return distance_for(size_of(car)); }
 
-float ChaseCamera::fit_height(const CarController& car) { return size_of(car).top + 0.5f; }
+float ChaseCamera::fit_height(const CarController& car) { return height_for(size_of(car)); }
 
 Routine ChaseCamera::AutoFocus() {
   if (!tps_auto_focus || !target_vehicle) co_return;
@@ -68,8 +71,10 @@ Routine ChaseCamera::AutoFocus() {
     if (car == nullptr) co_return;
     const double elapsed = static_cast<double>(runtime->time_us() - start_us) * 1e-6;
     const float k = static_cast<float>(std::min(elapsed / kAutoFocusSeconds, 1.0));
-    cam->tps_distance = lerp(from_distance, fit_distance(*car), k);
-    cam->tps_height = lerp(from_height, fit_height(*car), k);
+    // One walk over the car's colliders a frame serves both.
+    const CarSize size = size_of(*car);
+    cam->tps_distance = lerp(from_distance, distance_for(size), k);
+    cam->tps_height = lerp(from_height, height_for(size), k);
     if (k >= 1.0f) co_return;
     co_await next_frame();
   }

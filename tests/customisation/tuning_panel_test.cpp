@@ -321,5 +321,28 @@ TEST_F(Service, WithoutACarTheSetUpAppliesNothing) {
   EXPECT_FALSE(rt.log().has("NO SPOILERS IN USE"));
 }
 
+// The panel a car's registration brings up to date, kept in the runtime's slot.
+TEST(FindPanel, TheKeptPanelIsDroppedWhenItGoesOrItsObjectIsInactive) {
+  Runtime rt;
+  EXPECT_EQ(RCC_CustomizerExample::find(rt), nullptr);
+  SceneObject& first = rt.create_object("First");
+  auto& a = first.add<RCC_CustomizerExample>();
+  auto& b = rt.create_object("Second").add<RCC_CustomizerExample>();
+  EXPECT_EQ(RCC_CustomizerExample::find(rt), &a);  // the one that woke first holds the slot
+  first.set_active(false);
+  EXPECT_EQ(RCC_CustomizerExample::find(rt), &b);
+  first.set_active(true);
+  EXPECT_EQ(RCC_CustomizerExample::find(rt), &b);  // kept while its object stays active
+  rt.destroy(b.object());
+  EXPECT_EQ(RCC_CustomizerExample::find(rt), &a);
+  rt.destroy(first);
+  EXPECT_EQ(RCC_CustomizerExample::find(rt), nullptr);
+  // One built inactive has not woken: it neither holds the slot nor is found.
+  SceneObject& later = rt.create_object("Later");
+  later.set_active(false);
+  later.add<RCC_CustomizerExample>();
+  EXPECT_EQ(RCC_CustomizerExample::find(rt), nullptr);
+}
+
 }  // namespace
 }  // namespace tuning_test

@@ -76,6 +76,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Aim{"UnderAMetre", {0, 0, 0.5f}, 960, 540, "0m"}),
     [](const ::testing::TestParamInfo<Aim>& info) { return std::string(info.param.name); });
 
+TEST_F(Marker, TheDistanceFollowsEveryFrameAndOverwritesAnyOtherText) {
+  first->transform().set_position({0, 0, 10});
+  rt.step(kFrame);
+  EXPECT_EQ(label->text, "10m");
+  first->transform().set_position({0, 0, 25.5f});
+  rt.step(kFrame);
+  EXPECT_EQ(label->text, "25m");
+  label->text = "elsewhere";  // the same metres as last frame are still written back
+  rt.step(kFrame);
+  EXPECT_EQ(label->text, "25m");
+}
+
 TEST_F(Marker, OffsetMovesTheAimedPointButNotTheDistance) {
   first->transform().set_position({0, 0, 10});
   marker->offset = {0, 10, 0};

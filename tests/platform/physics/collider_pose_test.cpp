@@ -102,6 +102,56 @@ TEST_F(ColliderPoses, AStillColliderPutUnderABodyBecomesPartOfIt) {
   EXPECT_EQ(counter.enters, 1);
 }
 
+// Counts what the colliders of its object set off.
+class TriggerLog : public Component {
+ public:
+  int enters = 0, stays = 0, exits = 0;
+
+ protected:
+  void on_trigger_enter(Collider&) override { ++enters; }
+  void on_trigger_stay(Collider&) override { ++stays; }
+  void on_trigger_exit(Collider&) override { ++exits; }
+};
+
+// A body that joins takes the colliders at and below its object in its first step, though
+// nothing moved; one that leaves lets them stand still again. Only a collider that is part
+// of a body sets off the still trigger it stands in.
+TEST_F(ColliderPoses, ABodyJoiningAboveStillCollidersTakesThemAndLeavingLetsThemGo) {
+  SceneObject& zone = rt.create_object("Zone");
+  zone.transform().set_position({0, 0, 40});
+  zone.add<BoxCollider>(Vec3{4, 4, 4}).is_trigger = true;
+  SceneObject& rack = rt.create_object("Rack");
+  rack.transform().set_position({0, 0, 40});
+  SceneObject& crate = rt.create_object("Crate", &rack);
+  crate.add<BoxCollider>(Vec3{1, 1, 1});
+  TriggerLog& log = crate.add<TriggerLog>();
+  rt.run_frames(2, kStep);
+  // Joinings elsewhere in between: a collider, and a body with a collider of its own.
+  SceneObject& pebble = rt.create_object("Pebble");
+  pebble.transform().set_position({0, 0, 80});
+  pebble.add<SphereCollider>(0.1f);
+  SceneObject& ball = rt.create_object("Ball");
+  ball.transform().set_position({0, 0, -40});
+  ball.add<SphereCollider>(0.5f);
+  ball.add<Rigidbody>().use_gravity = false;
+  rt.run_frames(2, kStep);
+  EXPECT_EQ(log.enters, 0);
+
+  // Kinematic and left alone, the rack never moves: its joining alone must tell the crate.
+  Rigidbody& rack_body = rack.add<Rigidbody>();
+  rack_body.is_kinematic = true;
+  rt.run_frames(1, kStep);
+  EXPECT_EQ(log.enters, 1);
+  rt.run_frames(3, kStep);
+  EXPECT_EQ(log.stays, 3);
+
+  rt.destroy(rack_body);
+  rt.run_frames(3, kStep);
+  EXPECT_EQ(log.exits, 1);
+  EXPECT_EQ(log.stays, 3);
+  EXPECT_EQ(log.enters, 1);
+}
+
 TEST_F(ColliderPoses, ABodysPoseWrittenBackReachesItsChildren) {
   SceneObject& cart = rt.create_object("Cart");
   cart.transform().set_position({0, 5, -20});
