@@ -66,8 +66,13 @@ std::string short_class_name(const std::type_info& type) {
 
 ComponentClass::ComponentClass(const std::type_info& type, std::size_t size, std::size_t align,
                                const RunFn (&run_fns)[kPassCount])
-    : pool(size, align), name_(short_class_name(type)) {
+    : pool(size, align), type_(&type) {
   std::copy(std::begin(run_fns), std::end(run_fns), runs);
+}
+
+const std::string& ComponentClass::name() const {
+  if (name_.empty()) name_ = short_class_name(*type_);
+  return name_;
 }
 
 void ComponentClass::fixed_virtual(Component* const* b, Component* const* e) {

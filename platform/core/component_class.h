@@ -58,8 +58,9 @@ class ComponentClass {
 
   ComponentClass(const std::type_info& type, std::size_t size, std::size_t align, const RunFn (&runs)[kPassCount]);
 
-  // The class name without its namespaces ("Button").
-  const std::string& name() const { return name_; }
+  // The class name without its namespaces ("Button"); demangled when first asked for (only
+  // the scene tree and the log ask), not in the scene build that first uses the class.
+  const std::string& name() const;
 
   ComponentPool pool;
   PassBatch batches[kPassCount];
@@ -74,7 +75,8 @@ class ComponentClass {
   static void late_virtual(Component* const* begin, Component* const* end);
 
  private:
-  std::string name_;
+  const std::type_info* type_;
+  mutable std::string name_;
 };
 
 // The class add<T>() constructs: T itself with nothing added, made final so that the batch's

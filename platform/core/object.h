@@ -247,15 +247,34 @@ enum class Walk { Into, Over, Stop };
 // visit stopped the walk. A visit must not change the tree: collect first, then act.
 template <class Visit>
 bool walk_subtree(SceneObject& root, Visit&& visit) {
-  std::vector<SceneObject*> stack{&root};
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
+  // The pending objects stay in place here until there are more than a scene's usual width
+  // (a walk per object built or destroyed: no allocation for most).
+  constexpr std::size_t kLocal = 64;
+  SceneObject* local[kLocal];
+  std::vector<SceneObject*> more;  // the pending ones past kLocal
+  std::size_t n = 0;
+  const auto push = [&](SceneObject* o) {
+    if (n < kLocal)
+      local[n] = o;
+    else
+      more.push_back(o);
+    ++n;
+  };
+  push(&root);
+  while (n > 0) {
+    --n;
+    SceneObject* o;
+    if (n < kLocal) {
+      o = local[n];
+    } else {
+      o = more.back();
+      more.pop_back();
+    }
     const Walk next = visit(*o);
     if (next == Walk::Stop) return false;
     if (next == Walk::Over) continue;
     const auto& ch = o->transform().children();
-    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->object());
+    for (auto it = ch.rbegin(); it != ch.rend(); ++it) push(&(*it)->object());
   }
   return true;
 }

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -10,6 +11,10 @@ namespace platform {
 
 namespace {
 constexpr int kMaxDestroyRounds = 64;  // destroys queued by on_destroy, round after round
+// Objects of an unloaded scene freed a frame: at least this many, and at least a sixteenth of
+// those waiting, so that the backlog stays bounded however often scenes change.
+constexpr std::size_t kUnloadedSlice = 16;
+constexpr std::size_t kUnloadedShare = 16;
 
 std::int64_t to_us(double seconds) { return static_cast<std::int64_t>(std::llround(seconds * 1e6)); }
 
@@ -36,6 +41,25 @@ SceneObject* Scene::find_root(std::string_view name) const {
   return nullptr;
 }
 
+class Runtime::ScratchList {
+ public:
+  explicit ScratchList(Runtime& rt) : rt_(rt) {
+    if (rt.scratch_used_ == rt.scratch_.size()) rt.scratch_.emplace_back();
+    list_ = &rt.scratch_[rt.scratch_used_++];
+  }
+  ~ScratchList() {
+    list_->clear();
+    --rt_.scratch_used_;
+  }
+  ScratchList(const ScratchList&) = delete;
+  ScratchList& operator=(const ScratchList&) = delete;
+  std::vector<SceneObject*>& list() { return *list_; }
+
+ private:
+  Runtime& rt_;
+  std::vector<SceneObject*>* list_;
+};
+
 // ---- Construction ---------------------------------------------------------------------------
 
 Runtime::Runtime(RuntimeConfig config)
@@ -61,6 +85,7 @@ Runtime::~Runtime() {
   objects_.clear();
   object_graveyard_.clear();
   component_graveyard_.clear();
+  unloaded_.clear();
   while (!services_.empty()) services_.pop_back();
 }
 
@@ -451,7 +476,8 @@ void Runtime::refresh_activity(SceneObject& obj) {
 
 void Runtime::activate_subtree(SceneObject& obj) {
   // Flags first, parent first in child order; then callbacks, object by object.
-  std::vector<SceneObject*> order;
+  ScratchList scratch(*this);
+  std::vector<SceneObject*>& order = scratch.list();
   walk_subtree(obj, [&](SceneObject& o) {
     if (!o.active_self_ || !o.built_ || o.destroyed_ || o.active_in_hierarchy_) return Walk::Over;
     o.active_in_hierarchy_ = true;
@@ -474,7 +500,8 @@ void Runtime::activate_subtree(SceneObject& obj) {
 }
 
 void Runtime::deactivate_subtree(SceneObject& obj) {
-  std::vector<SceneObject*> order;
+  ScratchList scratch(*this);
+  std::vector<SceneObject*>& order = scratch.list();
   walk_subtree(obj, [&](SceneObject& o) {
     if (!o.active_in_hierarchy_) return Walk::Over;
     o.active_in_hierarchy_ = false;
@@ -619,7 +646,8 @@ void Runtime::teardown(Component& c) {
 
 void Runtime::teardown(SceneObject& obj) {
   // Callbacks, parent first in child order.
-  std::vector<SceneObject*> order;
+  ScratchList scratch(*this);
+  std::vector<SceneObject*>& order = scratch.list();
   walk_subtree(obj, [&](SceneObject& o) {
     order.push_back(&o);
     return Walk::Into;
@@ -636,7 +664,8 @@ void Runtime::teardown(SceneObject& obj) {
         c->woken_ = false;
         c->on_destroy();
       }
-      stop_routines_of(*c);
+      // A marked one's routines ended then, and a destroyed owner can start none.
+      if (!c->destroyed_) stop_routines_of(*c);
     }
   }
   detach_from_tree(obj);
@@ -687,16 +716,35 @@ void Runtime::flush_destroys() {
   log_.error("Destroy requests kept coming back from on_destroy; the rest waits for the next frame");
 }
 
-void Runtime::release_garbage() {
+void Runtime::release_garbage(bool all) {
   // A pass still running (quit from a callback) walks the batches and may call a component
   // in the graveyard's memory: the end of the frame does it.
   if (passes_running_ > 0) return;
   compact_batches();
+  if (!unloaded_.empty()) {
+    // The change's own frame frees only what earlier changes left.
+    const std::size_t waiting = unloaded_.size();
+    const std::size_t ready = all || frame_ > unloaded_frame_ ? waiting : waiting - unloaded_fresh_;
+    const std::size_t n = all ? waiting : std::min(ready, std::max(kUnloadedSlice, waiting / kUnloadedShare));
+    for (std::size_t i = 0; i < n; ++i) unloaded_.pop_front();
+    if (unloaded_fresh_ > unloaded_.size()) unloaded_fresh_ = unloaded_.size();
+  }
   if (object_graveyard_.empty() && component_graveyard_.empty()) return;
   auto gone = [](Component* c) { return c->destroyed_; };
   pending_starts_.erase(std::remove_if(pending_starts_.begin(), pending_starts_.end(), gone), pending_starts_.end());
   object_graveyard_.clear();
   component_graveyard_.clear();
+}
+
+void Runtime::retire_unloaded() {
+  // Nothing destroyed may wait for a start once its memory can go at any later frame.
+  auto gone = [](Component* c) { return c->destroyed_; };
+  pending_starts_.erase(std::remove_if(pending_starts_.begin(), pending_starts_.end(), gone), pending_starts_.end());
+  if (unloaded_frame_ != frame_) unloaded_fresh_ = 0;
+  unloaded_fresh_ += object_graveyard_.size();
+  for (auto& o : object_graveyard_) unloaded_.push_back(std::move(o));
+  object_graveyard_.clear();
+  unloaded_frame_ = frame_;
 }
 
 // ---- Look-ups -------------------------------------------------------------------------------
@@ -795,10 +843,11 @@ void Runtime::open_scene_now(int build_index) {
     return;
   }
   do_load_scene(build_index);
-  release_garbage();
+  release_garbage(true);  // no frame to spare it
 }
 
 void Runtime::unload_scene(Scene& scene) {
+  object_graveyard_.reserve(object_graveyard_.size() + objects_.size());  // most of them go
   std::vector<SceneObject*> roots = scene.roots_;
   for (SceneObject* r : roots) {
     if (r->destroyed_) continue;
@@ -820,6 +869,7 @@ void Runtime::do_load_scene(int build_index) {
     prefs_->checkpoint();
   for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->before_scene_unload();
   unload_scene(*active_);
+  retire_unloaded();
   active_ = std::make_unique<Scene>(build_index, it->second.name);
   Scene* scene = active_.get();
   ++building_;
@@ -933,15 +983,21 @@ void Runtime::sweep_routines() {
 
 // ---- Services and the rest ------------------------------------------------------------------
 
-void Runtime::install_service(std::type_index type, std::unique_ptr<Service> s) {
-  auto it = service_index_.find(type);
-  if (it != service_index_.end()) {
+void Runtime::install_service(std::size_t type_id, std::unique_ptr<Service> s) {
+  if (type_id >= service_slots_.size()) service_slots_.resize(type_id + 1, nullptr);
+  Service*& slot = service_slots_[type_id];
+  if (slot != nullptr) {
     for (auto& existing : services_)
-      if (existing.get() == it->second) existing = std::move(s), it->second = existing.get();
+      if (existing.get() == slot) existing = std::move(s), slot = existing.get();
     return;
   }
-  service_index_[type] = s.get();
+  slot = s.get();
   services_.push_back(std::move(s));
+}
+
+std::size_t Runtime::next_service_type_id() {
+  static std::atomic<std::size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 void Runtime::seed_random(std::uint64_t seed) { rng_state_ = seed; }
@@ -980,7 +1036,7 @@ void Runtime::quit() {
   for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->before_scene_unload();
   unload_scene(*active_);
   unload_scene(*persistent_);
-  release_garbage();
+  release_garbage(true);
   prefs_->flush();
   prefs_->checkpoint();
 }

@@ -163,14 +163,14 @@ class Runtime {
   }
   template <class T>
   T* find_service() const {
-    auto it = service_index_.find(std::type_index(typeid(T)));
-    return it == service_index_.end() ? nullptr : static_cast<T*>(it->second);
+    const std::size_t id = service_type_id<T>();
+    return id < service_slots_.size() ? static_cast<T*>(service_slots_[id]) : nullptr;
   }
   // Puts a service in place (a fake in tests); replaces one of the same type.
   template <class T>
   T& install(std::unique_ptr<T> s) {
     T& ref = *s;
-    install_service(std::type_index(typeid(T)), std::move(s));
+    install_service(service_type_id<T>(), std::move(s));
     return ref;
   }
 
@@ -241,7 +241,9 @@ class Runtime {
   void teardown(SceneObject& obj);
   void teardown(Component& c);
   void flush_destroys();
-  void release_garbage();
+  // Frees what was destroyed; an unloaded scene's objects only a slice a frame, unless `all`.
+  void release_garbage(bool all = false);
+  void retire_unloaded();
   void detach_from_tree(SceneObject& obj);
   void reparented(SceneObject& obj, Transform* old_parent);
   void unload_scene(Scene& scene);
@@ -260,7 +262,15 @@ class Runtime {
   void run_routines(bool end_of_frame_phase);
   void sweep_routines();
   void walk_active(const std::function<bool(SceneObject&)>& visit) const;
-  void install_service(std::type_index type, std::unique_ptr<Service> s);
+  void install_service(std::size_t type_id, std::unique_ptr<Service> s);
+  // A small number per service type, the same in every runtime of the process: a look-up is
+  // an index, not a hash of the type's name (components look services up as they enable).
+  static std::size_t next_service_type_id();
+  template <class T>
+  static std::size_t service_type_id() {
+    static const std::size_t id = next_service_type_id();
+    return id;
+  }
 
   // Every Ref of this runtime checks this table; declared first, so it goes last.
   HandleTable handles_;
@@ -289,11 +299,21 @@ class Runtime {
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<std::unique_ptr<SceneObject>> object_graveyard_;
   std::vector<ComponentPtr> component_graveyard_;
+  // A replaced scene's objects: out of every list and unreachable, so their memory goes back
+  // over the frames after the change instead of in the change's frame.
+  std::deque<std::unique_ptr<SceneObject>> unloaded_;
+  std::size_t unloaded_fresh_ = 0;    // those at the back from the newest unload's frame
+  std::uint64_t unloaded_frame_ = 0;  // the frame of the newest unload
   std::vector<Component*> pending_starts_;
   std::vector<SceneObject*> pending_object_destroys_;
   std::vector<Component*> pending_component_destroys_;
   std::vector<Delayed> delayed_;
   int building_ = 0;
+  // Lists the walks that collect objects before calling back reuse; a callback may start
+  // another such walk, so each level of nesting has its own.
+  class ScratchList;
+  std::deque<std::vector<SceneObject*>> scratch_;
+  std::size_t scratch_used_ = 0;
 
   // Scenes.
   std::map<int, SceneEntry> catalog_;
@@ -329,7 +349,7 @@ class Runtime {
 
   // Services and the rest.
   std::vector<std::unique_ptr<Service>> services_;
-  std::unordered_map<std::type_index, Service*> service_index_;
+  std::vector<Service*> service_slots_;  // by service type id; null where none is installed
   SingletonSlots singletons_;
   std::vector<Posted> posted_;
   Log log_;  // before the store, which writes its error lines here

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -111,6 +112,144 @@ TEST_F(SceneTest, UnloadDisablesAndDestroysTheOldScene) {
   rt.step(0.02);
   EXPECT_EQ(trace, (Trace{"IntroRoot.update", "IntroRoot.late", "IntroRoot.disable", "IntroRoot.destroy",
                           "MenuRoot.wake", "MenuRoot.enable"}));
+}
+
+// ---- The replaced scene's memory -----------------------------------------------------------
+// Its callbacks run in the change's frame; its memory goes back over the frames after it.
+
+struct Lives {
+  int made = 0;
+  int freed = 0;
+  int alive() const { return made - freed; }
+};
+
+class Counted : public Component {
+ public:
+  explicit Counted(Lives& lives) : lives_(&lives) { ++lives_->made; }
+  ~Counted() override { ++lives_->freed; }
+
+ private:
+  Lives* lives_;
+};
+
+class ReplacedScene : public ::testing::Test {
+ protected:
+  static constexpr int kObjects = 100;  // in scene 1, half of them children of the other half
+
+  ReplacedScene() {
+    rt.register_scene(0, "Empty", [](Runtime&) {});
+    rt.register_scene(1, "Full", [this](Runtime& r) {
+      for (int i = 0; i < kObjects / 2; ++i) {
+        auto& parent = r.create_object("P" + std::to_string(i));
+        parent.add<Counted>(lives);
+        r.create_object("C", &parent).add<Counted>(lives);
+      }
+    });
+  }
+  // Frames until every component made is freed; -1 past `limit`.
+  int frames_until_all_freed(int limit) {
+    for (int f = 0; f < limit; ++f) {
+      if (lives.alive() == 0) return f;
+      rt.step(0.02);
+    }
+    return lives.alive() == 0 ? limit : -1;
+  }
+
+  Lives lives;  // outlives the runtime, whose end frees what is left
+  Runtime rt;
+};
+
+TEST_F(ReplacedScene, IsUnreachableAtOnceAndFreedOverTheNextFrames) {
+  rt.open_scene_now(1);
+  rt.step(0.02);
+  std::vector<Ref<Counted>> refs;
+  std::vector<const void*> slots;
+  for (Counted* c : rt.find_all<Counted>()) {
+    refs.emplace_back(c);
+    slots.push_back(c);
+  }
+  ASSERT_EQ(refs.size(), std::size_t{kObjects});
+
+  rt.load_scene(0);
+  rt.step(0.02);
+  EXPECT_EQ(rt.active_scene().build_index(), 0);
+  for (const auto& r : refs) EXPECT_FALSE(r);
+  EXPECT_EQ(rt.find_path("P0"), nullptr);
+  EXPECT_TRUE(rt.find_all<Counted>().empty());
+  EXPECT_EQ(lives.alive(), kObjects);  // nothing freed in the change's frame
+
+  int last = lives.alive();
+  int frames = 0;
+  while (lives.alive() > 0 && frames < 50) {
+    rt.step(0.02);
+    ++frames;
+    EXPECT_LT(lives.alive(), last) << "frame " << frames << " freed nothing";
+    last = lives.alive();
+  }
+  EXPECT_EQ(lives.alive(), 0);
+  EXPECT_GT(frames, 1);  // in slices
+
+  // The slots went back to the class's pool: a new component takes one of them.
+  auto& again = rt.create_object("again").add<Counted>(lives);
+  EXPECT_NE(std::find(slots.begin(), slots.end(), static_cast<const void*>(&again)), slots.end());
+}
+
+TEST_F(ReplacedScene, ChangingSceneEveryFrameKeepsTheBacklogBounded) {
+  rt.open_scene_now(1);
+  int most = 0;
+  for (int f = 0; f < 300; ++f) {
+    rt.load_scene(1);
+    rt.step(0.02);
+    most = std::max(most, lives.alive());
+  }
+  // A sixteenth of the backlog goes every frame, so it levels off near 17 scenes' worth.
+  EXPECT_LT(most, 30 * kObjects);
+  rt.load_scene(0);
+  EXPECT_GE(frames_until_all_freed(200), 0);
+}
+
+TEST_F(ReplacedScene, ObjectsStillWaitingForTheirStartAreFreedSafely) {
+  // Made in the frame whose end replaces their scene, or just before a scene opened at once
+  // frees them: the next frame's starts must not reach their memory.
+  rt.open_scene_now(1);
+  rt.post(1, [this] {
+    for (int i = 0; i < 40; ++i) rt.create_object("late").add<Counted>(lives);
+    rt.load_scene(0);
+  });
+  rt.step(0.02);
+  EXPECT_EQ(rt.active_scene().build_index(), 0);
+  EXPECT_GE(frames_until_all_freed(50), 0);
+
+  for (int i = 0; i < 40; ++i) rt.create_object("early").add<Counted>(lives);
+  rt.open_scene_now(1);
+  EXPECT_EQ(lives.alive(), kObjects);
+  rt.step(0.02);
+  EXPECT_EQ(rt.find_all<Counted>().size(), std::size_t{kObjects});
+}
+
+TEST_F(ReplacedScene, OpeningAtOnceQuitAndTheRuntimesEndFreeEverything) {
+  rt.open_scene_now(1);
+  rt.open_scene_now(0);  // outside a frame: nothing to spare it for
+  EXPECT_EQ(lives.alive(), 0);
+
+  rt.open_scene_now(1);
+  rt.load_scene(0);
+  rt.step(0.02);
+  ASSERT_GT(lives.alive(), 0);
+  rt.quit();
+  EXPECT_EQ(lives.alive(), 0);
+
+  Lives left;
+  {
+    Runtime other;
+    other.register_scene(1, "Full", [&left](Runtime& r) { r.create_object("o").add<Counted>(left); });
+    other.register_scene(0, "Empty", [](Runtime&) {});
+    other.open_scene_now(1);
+    other.load_scene(0);
+    other.step(0.02);
+    ASSERT_EQ(left.alive(), 1);
+  }
+  EXPECT_EQ(left.alive(), 0);
 }
 
 // ---- Scene requests queue ------------------------------------------------------------------
