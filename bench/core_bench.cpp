@@ -1,5 +1,5 @@
 // One frame of the runtime beside two bare loops over as many heap objects: one through
-// virtual calls that stay indirect, one the compiler inlines.
+// virtual calls that stay indirect, one the compiler inlines; and an empty runtime's frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -26,6 +26,14 @@ void BM_FrameWithUpdatingComponents(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_FrameWithUpdatingComponents)->Arg(1000)->Arg(10000)->Arg(100000);
+
+// What a frame costs with nothing to run: the part of the frame above that no component adds.
+void BM_EmptyFrame(benchmark::State& state) {
+  platform::Runtime rt;
+  rt.step(1.0 / 60);
+  for (auto _ : state) rt.step(1.0 / 60);
+}
+BENCHMARK(BM_EmptyFrame);
 
 struct Updatable {
   virtual ~Updatable() = default;

@@ -25,7 +25,8 @@ class Component : public Handled {
 
   SceneObject& object() const { return *object_; }
   Transform& transform() const;
-  Runtime& rt() const { return *rt_; }
+  // Through the handle table, which is the runtime itself (defined in runtime.h).
+  inline Runtime& rt() const;
 
   // The enabled flag of this component alone; callbacks follow it while the object is active.
   bool enabled() const { return enabled_; }
@@ -71,9 +72,8 @@ class Component : public Handled {
 
   // Kept small: a pass walks components one after another, so every byte here is a byte of
   // each one's stride. Its class (pool and batches) is in the owning pointer of its object,
-  // its first-enable number in the runtime.
+  // its first-enable number in the runtime, and the runtime is its handle table.
   SceneObject* object_ = nullptr;
-  Runtime* rt_ = nullptr;
   bool enabled_ : 1 = true;
   bool woken_ : 1 = false;
   bool started_ : 1 = false;

@@ -134,7 +134,7 @@ bool Transform::is_child_of(const Transform& other) const {
 // ---- SceneObject ----------------------------------------------------------------------------
 
 SceneObject::SceneObject(Runtime& rt, std::string name) : rt_(&rt), name_(std::move(name)), transform_(*this) {
-  join(rt.handles_);
+  join(rt);
 }
 
 SceneObject::~SceneObject() = default;
@@ -154,8 +154,7 @@ ComponentClass& SceneObject::component_class(std::size_t id, std::unique_ptr<Com
 
 void SceneObject::attach(ComponentPtr c) {
   c->object_ = this;
-  c->rt_ = rt_;
-  c->join(rt_->handles_);
+  c->join(*rt_);
   Component& ref = *c;
   components_.push_back(std::move(c));
   rt_->component_attached(ref);

@@ -8,8 +8,9 @@ namespace platform {
 
 class SceneObject;
 
-// The live/dead record of every object and component of one runtime. Each runtime owns its
-// own, so runtimes in one process (on one thread each) share nothing.
+// The live/dead record of every object and component of one runtime. It is the runtime's base,
+// so runtimes in one process (on one thread each) share nothing, and whatever holds a pointer
+// to it holds its runtime.
 class HandleTable {
  public:
   struct Id {
@@ -53,6 +54,8 @@ class Handled {
   WeakHandle handle() const { return {table_, id_}; }
 
  protected:
+  // Null until it joins; only a runtime's table is ever joined.
+  HandleTable* handle_table() const { return table_; }
   // Its slot in the handle table, unique among the live ones (the runtime keys records by it).
   std::uint32_t handle_slot() const { return id_.slot; }
   // Every Ref to this reads as empty from now on.

@@ -95,12 +95,17 @@ void Runtime::step(double dt) {
   if (in_step_) return;  // a frame never nests
   in_step_ = true;
   ++frame_;
-  unscaled_delta_us_ = to_us(dt < 0 ? 0 : dt);
-  delta_us_ = static_cast<std::int64_t>(std::llround(static_cast<double>(unscaled_delta_us_) * time_scale_));
+  // Frames mostly repeat the last one's length and scale: the roundings are done once for them.
+  if (dt != last_dt_ || time_scale_ != last_time_scale_) {
+    last_dt_ = dt;
+    last_time_scale_ = time_scale_;
+    unscaled_delta_us_ = to_us(dt < 0 ? 0 : dt);
+    delta_us_ = static_cast<std::int64_t>(std::llround(static_cast<double>(unscaled_delta_us_) * time_scale_));
+    delta_time_ = static_cast<float>(delta_us_) * 1e-6f;
+    unscaled_delta_time_ = static_cast<float>(unscaled_delta_us_) * 1e-6f;
+  }
   unscaled_time_us_ += unscaled_delta_us_;
   time_us_ += delta_us_;
-  delta_time_ = static_cast<float>(delta_us_) * 1e-6f;
-  unscaled_delta_time_ = static_cast<float>(unscaled_delta_us_) * 1e-6f;
 
   // 1. Deliveries.
   if (!posted_.empty()) {
@@ -111,7 +116,7 @@ void Runtime::step(double dt) {
     for (auto& p : due) p.fn();
   }
   for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->deliver();
-  advance_background_loads();
+  if (!scene_requests_.empty()) advance_background_loads();
 
   // 2. Pending starts.
   if (!pending_starts_.empty()) {
@@ -139,14 +144,14 @@ void Runtime::step(double dt) {
   run_pass(Pass::Update);
 
   // 5. Routines.
-  run_routines(false);
+  if (!routines_.empty()) run_routines(false);
 
   // 6. Late updates.
   run_pass(Pass::Late);
 
   // 7. End-of-frame waits.
   in_end_of_frame_phase_ = true;
-  run_routines(true);
+  if (!routines_.empty()) run_routines(true);
   in_end_of_frame_phase_ = false;
 
   // 8. Destroys.
@@ -163,7 +168,7 @@ void Runtime::step(double dt) {
         mark_destroyed(*d.component);
     }
   }
-  flush_destroys();
+  if (!pending_object_destroys_.empty() || !pending_component_destroys_.empty()) flush_destroys();
 
   // 9. Scene change: the oldest request, once ready.
   if (!scene_requests_.empty() && (!scene_requests_.front().op || scene_requests_.front().op->loaded_)) {
@@ -177,7 +182,7 @@ void Runtime::step(double dt) {
   }
 
   // 10. End of frame.
-  sweep_routines();
+  if (!routines_.empty()) sweep_routines();
   release_garbage();
   for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->end_frame();
   if (prefs_->dirty()) prefs_->flush();
@@ -538,7 +543,7 @@ void Runtime::disable_component(Component& c) {
 void Component::skip_pass(Pass pass) {
   const int p = static_cast<int>(pass);
   skips_ |= 1u << p;
-  if (rt_ != nullptr) rt_->leave_batches(*this, 1u << p);
+  if (joined()) rt().leave_batches(*this, 1u << p);
 }
 
 void Runtime::component_attached(Component& c) {
@@ -720,7 +725,7 @@ void Runtime::release_garbage(bool all) {
   // A pass still running (quit from a callback) walks the batches and may call a component
   // in the graveyard's memory: the end of the frame does it.
   if (passes_running_ > 0) return;
-  compact_batches();
+  if (!to_compact_.empty()) compact_batches();
   if (!unloaded_.empty()) {
     // The change's own frame frees only what earlier changes left.
     const std::size_t waiting = unloaded_.size();

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -59,7 +60,9 @@ struct RuntimeConfig {
   int scene_load_frames = 5;                  // frames a background load takes to reach 0.9
 };
 
-class Runtime {
+// The handle table is a base, not a member, so that a component reaches its runtime with the
+// one load that reaches its table.
+class Runtime : private HandleTable {
  public:
   static constexpr std::int64_t kFixedStepUs = 20000;
 
@@ -272,9 +275,6 @@ class Runtime {
     return id;
   }
 
-  // Every Ref of this runtime checks this table; declared first, so it goes last.
-  HandleTable handles_;
-
   // Per component class, by its id: the pool and the batches. Before the objects, whose
   // components give their memory back to the pools.
   std::vector<std::unique_ptr<ComponentClass>> classes_;
@@ -343,6 +343,8 @@ class Runtime {
   std::int64_t unscaled_delta_us_ = 0;
   float delta_time_ = 0;
   float unscaled_delta_time_ = 0;
+  double last_dt_ = std::numeric_limits<double>::quiet_NaN();  // never equal: the first frame converts
+  float last_time_scale_ = 1.0f;
   std::int64_t fixed_accumulator_us_ = 0;
   float time_scale_ = 1.0f;
   bool in_step_ = false;
@@ -364,5 +366,7 @@ class Runtime {
   friend struct Routine::promise_type;
   friend struct WaitSeconds;
 };
+
+inline Runtime& Component::rt() const { return static_cast<Runtime&>(*handle_table()); }
 
 }  // namespace platform

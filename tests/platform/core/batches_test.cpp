@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/core/runtime.h"
 #include "tests/platform/core/recorder.h"
@@ -281,6 +283,47 @@ TEST(Pools, ReusedSlotDoesNotBringBackARef) {
   EXPECT_EQ(fresh.class_name(), "Actor<0>");
   // And it runs in the passes as itself, once.
   EXPECT_EQ(one_frame(rt, t), (Trace{"fresh.fixed", "fresh.update", "fresh.late"}));
+}
+
+// A component reaches its runtime through its handle table. With two runtimes holding pools
+// of the same class and stepping at different rates, each component must read its own.
+class Clocked : public Component {
+ public:
+  std::vector<float> seen;
+  const Runtime* seen_rt = nullptr;
+
+ protected:
+  void on_update() override {
+    seen.push_back(rt().delta_time());
+    seen_rt = &rt();
+  }
+};
+
+TEST(Pools, EachComponentReachesItsOwnRuntime) {
+  Runtime a;
+  Runtime b;
+  auto& in_a = a.create_object("a").add<Clocked>();
+  auto& in_b = b.create_object("b").add<Clocked>();
+  auto& in_b_child = b.create_object("c", &in_b.object()).add<Clocked>();
+  EXPECT_EQ(&in_a.rt(), &a);
+  EXPECT_EQ(&in_b.rt(), &b);
+  a.step(0.02);
+  b.step(0.05);
+  a.step(0.01);
+  b.set_time_scale(0.5f);  // the same frame length at another scale is another delta
+  b.step(0.05);
+  b.step(0.05);
+  const auto near = [](const std::vector<float>& got, const std::vector<float>& want) {
+    if (got.size() != want.size()) return false;
+    for (std::size_t i = 0; i < got.size(); ++i)
+      if (std::abs(got[i] - want[i]) > 1e-7f) return false;
+    return true;
+  };
+  EXPECT_TRUE(near(in_a.seen, {0.02f, 0.01f}));
+  EXPECT_TRUE(near(in_b.seen, {0.05f, 0.025f, 0.025f}));
+  EXPECT_EQ(in_b_child.seen, in_b.seen);
+  EXPECT_EQ(in_a.seen_rt, &a);
+  EXPECT_EQ(in_b.seen_rt, &b);
 }
 
 // Many classes, objects enabled out of tree order, then frames of destroys, disables and new
