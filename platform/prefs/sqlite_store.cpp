@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -389,6 +390,19 @@ std::optional<std::string> create_schema(sqlite3* db) {
   return std::nullopt;
 }
 
+// A passive checkpoint that, when it leaves the WAL empty (all of it in the file, or nothing
+// written yet), also makes the write that starts the WAL anew and syncs its header, so that the
+// next flush does neither. That write changes no value: it sets the schema version it has.
+void fold_wal(sqlite3* db) {
+  int frames = 0;
+  int folded = 0;
+  if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &folded) != SQLITE_OK ||
+      folded != frames)
+    return;
+  exec(db, fmt::format("BEGIN IMMEDIATE; PRAGMA user_version = {}; COMMIT", kSchemaVersion));
+  if (sqlite3_get_autocommit(db) == 0) exec(db, "ROLLBACK");
+}
+
 // ---- Moving a bad file aside --------------------------------------------------------------
 
 constexpr std::array<const char*, 3> kCompanions = {"-wal", "-shm", "-journal"};
@@ -499,8 +513,12 @@ bool SqlitePreferenceStore::start_writing(sqlite::Db db, std::string& error) {
     }
   }
   db_ = std::move(db);
-  // Only WAL has a checkpoint to run aside.
-  if (*mode == "wal") start_worker();
+  // Only WAL has a checkpoint to run aside. The WAL is started here, at open, so that the
+  // first frame's flush does not sync its header either.
+  if (*mode == "wal") {
+    fold_wal(raw);
+    start_worker();
+  }
   return true;
 }
 
@@ -679,7 +697,7 @@ bool SqlitePreferenceStore::flush() {
 void SqlitePreferenceStore::checkpoint() {
   wait_for_checkpoint();
   if (flush_held_back_) flush();
-  if (db_) sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  if (db_) fold_wal(db_.get());
 }
 
 void SqlitePreferenceStore::start_checkpoint() {
@@ -728,19 +746,19 @@ void SqlitePreferenceStore::run_worker() {
     running_ = true;
     lock.unlock();
     {
-      // Held through both steps: a flush between them would start the WAL anew in its frame.
-      std::lock_guard using_db(db_mutex_);
-      if (checkpoint_hook_) checkpoint_hook_();
-      sqlite3* db = db_.get();
-      int frames = 0;
-      int folded = 0;
-      if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &folded) == SQLITE_OK &&
-          frames > 0 && folded == frames) {
-        // All of the WAL is in the file: the next write starts it anew and syncs its header.
-        // Make that write here, one that changes no value (the schema version it already has).
-        exec(db, fmt::format("BEGIN IMMEDIATE; PRAGMA user_version = {}; COMMIT", kSchemaVersion));
-        if (sqlite3_get_autocommit(db) == 0) exec(db, "ROLLBACK");
+      // Never waits on the lock: a flush that found the worker waiting would have to wake it on
+      // its frame. A flush is short; one stuck behind another program's lock is not, so after a
+      // few tries the worker naps between them rather than spin. Held through the checkpoint and
+      // the write after it: a flush between the two would start the WAL anew in its frame.
+      for (int tries = 0; !db_mutex_.try_lock(); ++tries) {
+        if (tries < 64)
+          std::this_thread::yield();
+        else
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
+      std::lock_guard using_db(db_mutex_, std::adopt_lock);
+      if (checkpoint_hook_) checkpoint_hook_();
+      fold_wal(db_.get());
     }
     lock.lock();
     running_ = false;

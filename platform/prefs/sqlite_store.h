@@ -1,7 +1,7 @@
 #pragma once
 // The device's preference store on disk: the values live in memory and each flush writes what
-// changed to a SQLite file in one transaction, so a crash loses at most the current frame (two,
-// when a checkpoint held the frame's flush back).
+// changed to a SQLite file in one transaction, so a crash loses at most the current frame (and,
+// while a checkpoint runs aside, the frames it held back).
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
@@ -60,13 +60,13 @@ class SqlitePreferenceStore final : public PreferenceStore {
   // started aside never waits for it: the changes stay pending for the next flush (or for
   // checkpoint() or the store's end), and true is returned.
   bool flush() override;
-  // A passive checkpoint: copies what the WAL holds into the file without waiting for readers.
-  // SQLite's own automatic one (at 1,000 pages of WAL) stays on as a bound on the WAL's size.
-  // Waits for one started aside first, and writes what that held back.
+  // A passive checkpoint: copies what the WAL holds into the file without waiting for readers,
+  // and, when that empties the WAL, starts it anew (a write that syncs its header), so that the
+  // next flush does not. SQLite's own automatic checkpoint (at 1,000 pages of WAL) stays on as a
+  // bound on the WAL's size. Waits for one started aside first, and writes what that held back.
   void checkpoint() override;
-  // The same checkpoint on the store's own thread, which then also starts the emptied WAL anew,
-  // so that neither the checkpoint's syncs nor the new WAL header's fall on the caller's frame.
-  // A request made while one runs is run after it.
+  // The same checkpoint on the store's own thread, so that neither its syncs nor the new WAL
+  // header's fall on the caller's frame. A request made while one runs is run after it.
   void start_checkpoint() override;
   // Returns once no checkpoint started aside is pending or running.
   void wait_for_checkpoint();

@@ -548,21 +548,6 @@ TEST_F(SqliteStoreTest, StoreInUseByAnotherProgramIsLeftAlone) {
   EXPECT_EQ(errors(), 0u);
 }
 
-TEST_F(SqliteStoreTest, CheckpointPutsTheWalIntoTheFile) {
-  auto store = open();
-  for (int frame = 0; frame < 20; ++frame) {
-    store->set_int("frame", frame);
-    ASSERT_TRUE(store->flush());
-  }
-  store->checkpoint();
-  // The file alone, without its WAL, now holds the last frame.
-  const fs::path copy = dir_.path() / "copy.db";
-  fs::copy_file(file_, copy);
-  Log log;
-  EXPECT_EQ(SqlitePreferenceStore::open(copy, log)->get_int("frame", -1), 19);
-  EXPECT_EQ(store->get_int("frame"), 19);
-}
-
 // The value of "frame" in the store's file alone, without its WAL: what a checkpoint folded in.
 int frame_in_file_alone(const fs::path& file, const fs::path& copy) {
   fs::remove(copy);
@@ -574,25 +559,46 @@ int frame_in_file_alone(const fs::path& file, const fs::path& copy) {
 // The WAL's header: SQLite writes (and syncs) it anew each time it starts the WAL over.
 std::string wal_header(const fs::path& file) { return read_bytes(plus(file, "-wal")).substr(0, 32); }
 
-TEST_F(SqliteStoreTest, CheckpointAsideFoldsTheWalAndStartsItAnewSoTheNextFlushDoesNot) {
-  auto store = open();
-  for (int frame = 0; frame < 20; ++frame) {
-    store->set_int("frame", frame);
-    ASSERT_TRUE(store->flush());
-  }
-  const std::string before = wal_header(file_);
-  store->start_checkpoint();
-  store->wait_for_checkpoint();
+TEST_F(SqliteStoreTest, CheckpointFoldsTheWalAndStartsItAnewSoTheNextFlushDoesNot) {
   const fs::path copy = dir_.path() / "copy.db";
-  EXPECT_EQ(frame_in_file_alone(file_, copy), 19);
-  const std::string restarted = wal_header(file_);
-  EXPECT_NE(restarted, before);
+  // In place (before the first frame, at quit) and aside (a scene change in a frame).
+  for (bool aside : {false, true}) {
+    auto store = open();
+    for (int frame = 0; frame < 20; ++frame) {
+      store->set_int("frame", frame);
+      ASSERT_TRUE(store->flush());
+    }
+    const std::string before = wal_header(file_);
+    if (aside) {
+      store->start_checkpoint();
+      store->wait_for_checkpoint();
+    } else {
+      store->checkpoint();
+    }
+    EXPECT_EQ(frame_in_file_alone(file_, copy), 19) << aside;
+    const std::string restarted = wal_header(file_);
+    EXPECT_NE(restarted, before) << aside;
 
-  store->set_int("frame", 20);
-  ASSERT_TRUE(store->flush());
-  EXPECT_EQ(wal_header(file_), restarted);
+    store->set_int("frame", 20);
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(wal_header(file_), restarted) << aside;
+    EXPECT_EQ(store->get_int("frame"), 20);
+  }
   EXPECT_EQ(open()->get_int("frame"), 20);
   EXPECT_EQ(errors(), 0u);
+}
+
+TEST_F(SqliteStoreTest, OpeningStartsTheWalSoTheFirstFlushDoesNot) {
+  // A new file, then the same file again once the store before has closed (and removed its WAL).
+  for (int session = 0; session < 2; ++session) {
+    auto store = open();
+    const std::string started = wal_header(file_);
+    ASSERT_EQ(started.size(), 32u) << session;
+    store->set_int("frame", session);
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(wal_header(file_), started) << session;
+  }
+  EXPECT_EQ(open()->get_int("frame"), 1);
 }
 
 // Holds the store's thread at the start of each checkpoint until it is opened.
