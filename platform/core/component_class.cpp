@@ -11,7 +11,9 @@ namespace platform {
 
 namespace {
 constexpr std::size_t kFirstChunkSlots = 16;
-constexpr std::size_t kMaxChunkSlots = 1024;
+// Chunks double up to this size: a long batch then walks a few long runs of memory, each
+// prefetched as one stream, rather than a new one every thousand components.
+constexpr std::size_t kMaxChunkBytes = std::size_t{1} << 20;
 constexpr std::size_t kCacheLine = 64;  // chunks start on a line, so a 64-byte component fills one
 }  // namespace
 
@@ -31,7 +33,10 @@ void* ComponentPool::allocate() {
     return slot;
   }
   if (last_used_ == last_slots_) {
-    last_slots_ = chunks_.empty() ? kFirstChunkSlots : std::min(last_slots_ * 2, kMaxChunkSlots);
+    if (chunks_.empty())
+      last_slots_ = kFirstChunkSlots;
+    else if (stride_ * last_slots_ * 2 <= kMaxChunkBytes)
+      last_slots_ *= 2;
     chunks_.push_back(::operator new(stride_ * last_slots_, std::align_val_t(align_)));
     last_used_ = 0;
   }

@@ -326,6 +326,32 @@ TEST(Pools, EachComponentReachesItsOwnRuntime) {
   EXPECT_EQ(in_b.seen_rt, &b);
 }
 
+// Chunks double until they reach a size limit, then stay at it: a large class passes the
+// limit within a thousand components, and no two of them may share memory before or after.
+class Bulky : public Component {
+ public:
+  explicit Bulky(unsigned char mark) : mark_(mark) {}
+  std::array<unsigned char, 4000> bytes{};
+
+ protected:
+  void on_update() override { bytes.fill(mark_); }
+
+ private:
+  unsigned char mark_;
+};
+
+TEST(Pools, ChunksPastTheirSizeLimitKeepComponentsApart) {
+  Runtime rt;
+  std::vector<Bulky*> all;
+  for (int i = 0; i < 1000; ++i) all.push_back(&rt.create_object("o").add<Bulky>(static_cast<unsigned char>(i % 251)));
+  rt.step(kDt);
+  rt.step(kDt);
+  int wrong = 0;
+  for (std::size_t i = 0; i < all.size(); ++i)
+    for (unsigned char b : all[i]->bytes) wrong += b != static_cast<unsigned char>(i % 251);
+  EXPECT_EQ(wrong, 0);
+}
+
 // Many classes, objects enabled out of tree order, then frames of destroys, disables and new
 // objects: every frame's update pass must be the live, enabled, started components in
 // first-enable order, as recorded by their enable notes.
