@@ -48,6 +48,9 @@ struct ColliderRec {
   bool posed = false;
   std::uint64_t pose_seen = 0;
   Vec3 center_seen{};
+  // The step after which Bullet's own pass has given its solo object the box it keeps
+  // (an object added between steps has only the tight box Bullet made it with).
+  std::uint64_t aabb_ready = 0;
   bool moving() const { return attached != nullptr || character; }
 };
 

@@ -227,6 +227,7 @@ void PhysicsWorld::Impl::attach(ColliderRec& r, BodyRec* body) {
   r.solo->forceActivationState(DISABLE_DEACTIVATION);
   r.solo->setWorldTransform(solo_pose(r));
   world.addCollisionObject(r.solo.get(), 1, -1);
+  r.aabb_ready = owner.step_count() + 1;
 }
 
 void PhysicsWorld::Impl::rebuild(BodyRec& b) {
@@ -441,7 +442,20 @@ bool PhysicsWorld::Impl::sync(bool stepping, float dt) {
 }
 
 void PhysicsWorld::Impl::sync_for_query() {
-  if (sync(false, 0)) world.updateAabbs();
+  if (!sync(false, 0)) return;
+  // Bullet's pass over every object, less the still solo ones whose box it would set to the
+  // box they have: one placed again since the last step got its box then, and the rest did
+  // at the step. Bodies moved in the step, and objects added since have only a tight box.
+  const std::uint64_t steps = owner.step_count();
+  btCollisionObjectArray& objects = world.getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    btCollisionObject* o = objects[i];
+    if (o->getUserIndex() == kColliderObject) {
+      const auto* r = static_cast<const ColliderRec*>(o->getUserPointer());
+      if (!r->character && o->isStaticObject() && r->aabb_ready <= steps) continue;
+    }
+    world.updateSingleAabb(o);
+  }
 }
 
 void PhysicsWorld::Impl::write_back() {
