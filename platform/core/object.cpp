@@ -156,6 +156,8 @@ void SceneObject::attach(ComponentPtr c) {
   c->object_ = this;
   c->join(*rt_);
   Component& ref = *c;
+  // Most objects get a few: one allocation for them, not one per doubling.
+  if (components_.empty()) components_.reserve(4);
   components_.push_back(std::move(c));
   rt_->component_attached(ref);
 }

@@ -249,7 +249,7 @@ template <class Visit>
 bool walk_subtree(SceneObject& root, Visit&& visit) {
   // The pending objects stay in place here until there are more than a scene's usual width
   // (a walk per object built or destroyed: no allocation for most).
-  constexpr std::size_t kLocal = 64;
+  constexpr std::size_t kLocal = 256;
   SceneObject* local[kLocal];
   std::vector<SceneObject*> more;  // the pending ones past kLocal
   std::size_t n = 0;

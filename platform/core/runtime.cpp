@@ -60,6 +60,11 @@ class Runtime::ScratchList {
   std::vector<SceneObject*>* list_;
 };
 
+void Runtime::ObjectDelete::operator()(SceneObject* o) const noexcept {
+  o->~SceneObject();
+  pool->release(o);
+}
+
 // ---- Construction ---------------------------------------------------------------------------
 
 Runtime::Runtime(RuntimeConfig config)
@@ -356,7 +361,7 @@ void Runtime::post(int frames, std::function<void()> fn) {
 // ---- Objects --------------------------------------------------------------------------------
 
 SceneObject& Runtime::new_object(std::string name, SceneObject* parent, Scene* scene) {
-  auto obj = std::make_unique<SceneObject>(*this, std::move(name));
+  ObjectPtr obj(::new (object_pool_.allocate()) SceneObject(*this, std::move(name)), ObjectDelete{&object_pool_});
   SceneObject& ref = *obj;
   ref.store_index_ = objects_.size();
   ref.built_ = building_ == 0;

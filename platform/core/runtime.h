@@ -295,13 +295,21 @@ class Runtime : private HandleTable {
   std::uint64_t next_enable_seq_ = 1;
   int passes_running_ = 0;
 
-  // Objects and components.
-  std::vector<std::unique_ptr<SceneObject>> objects_;
-  std::vector<std::unique_ptr<SceneObject>> object_graveyard_;
+  // Objects and components. The objects live in a pool of their own (chunks that never move,
+  // freed slots reused): a scene's build makes hundreds, and the allocator's search for each
+  // was a good part of it. Before the objects, which give their memory back to it.
+  struct ObjectDelete {
+    ComponentPool* pool = nullptr;
+    void operator()(SceneObject* o) const noexcept;
+  };
+  using ObjectPtr = std::unique_ptr<SceneObject, ObjectDelete>;
+  ComponentPool object_pool_{sizeof(SceneObject), alignof(SceneObject)};
+  std::vector<ObjectPtr> objects_;
+  std::vector<ObjectPtr> object_graveyard_;
   std::vector<ComponentPtr> component_graveyard_;
   // A replaced scene's objects: out of every list and unreachable, so their memory goes back
   // over the frames after the change instead of in the change's frame.
-  std::deque<std::unique_ptr<SceneObject>> unloaded_;
+  std::deque<ObjectPtr> unloaded_;
   std::size_t unloaded_fresh_ = 0;    // those at the back from the newest unload's frame
   std::uint64_t unloaded_frame_ = 0;  // the frame of the newest unload
   std::vector<Component*> pending_starts_;
