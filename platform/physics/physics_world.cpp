@@ -41,7 +41,6 @@ btTransform relative_pose(const Collider& c, const SceneObject& body_obj) {
 constexpr std::size_t kMaxJoinedTops = 8;
 
 bool at_or_below(const SceneObject& o, const std::vector<const SceneObject*>& tops) {
-  if (tops.empty()) return false;
   for (const Transform* t = &o.transform(); t != nullptr; t = t->parent())
     if (std::find(tops.begin(), tops.end(), &t->object()) != tops.end()) return true;
   return false;
@@ -349,6 +348,7 @@ bool PhysicsWorld::Impl::sync(bool stepping, float dt) {
         relook_all = true;
     }
   }
+  const bool any_joined = !joined_tops.empty();
   for (auto& rp : colliders) {
     if (!full) break;
     ColliderRec& r = *rp;
@@ -357,7 +357,7 @@ bool PhysicsWorld::Impl::sync(bool stepping, float dt) {
     // parent is moved or reparented, which changes its pose version.
     const std::uint64_t version = r.c->object().transform().pose_version();
     BodyRec* wanted = r.attached;
-    if (!r.has_key || version != r.tree_seen || relook_all || at_or_below(r.c->object(), joined_tops))
+    if (!r.has_key || version != r.tree_seen || relook_all || (any_joined && at_or_below(r.c->object(), joined_tops)))
       wanted = body_of(*r.c);
     r.tree_seen = version;
     if (r.has_key && key == r.key && wanted == r.attached) continue;
