@@ -71,7 +71,11 @@ class PreferenceStore {
   std::vector<const std::string*> sorted_changes() const;
   // Called by a backing store that loads its values at open.
   void load_value(std::string key, PrefValue value) { values_.insert_or_assign(std::move(key), std::move(value)); }
-  void clear_changes() { changed_.clear(); }
+  // Key by key: clear() also zeroes every bucket, and the set keeps the buckets of its largest
+  // flush, so a frame of a few changes would pay for the biggest one every time.
+  void clear_changes() {
+    for (auto it = changed_.begin(); it != changed_.end();) it = changed_.erase(it);
+  }
 
  private:
   bool put(std::string_view key, PrefValue value);

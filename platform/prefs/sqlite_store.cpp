@@ -53,9 +53,8 @@ constexpr const char* kCreateSchema =
     "key TEXT PRIMARY KEY NOT NULL, "
     "type INTEGER NOT NULL CHECK (type IN (0, 1, 2)), "
     "value) WITHOUT ROWID";
-constexpr const char* kUpsert =
-    "INSERT INTO prefs(key, type, value) VALUES (?1, ?2, ?3) "
-    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr const char* kUpdate = "UPDATE prefs SET type = ?2, value = ?3 WHERE key = ?1";
+constexpr const char* kInsert = "INSERT INTO prefs(key, type, value) VALUES (?1, ?2, ?3)";
 constexpr const char* kErase = "DELETE FROM prefs WHERE key = ?1";
 
 std::string error_of(sqlite3* db) { return db != nullptr ? sqlite3_errmsg(db) : "out of memory"; }
@@ -494,7 +493,7 @@ bool SqlitePreferenceStore::start_writing(sqlite::Db db, std::string& error) {
     return false;
   }
   // The schema's CHECK (type IN (0, 1, 2)) makes SQLite build two temporary tables for every
-  // upsert; the type is ours and checked where it is bound, so skip it on this connection and
+  // row written; the type is ours and checked where it is bound, so skip it on this connection and
   // keep the file exactly as the builds before this one read it. (Reading still runs the check:
   // quick_check at open is on another connection.)
   if (!exec(raw, "PRAGMA ignore_check_constraints = ON")) {
@@ -502,8 +501,8 @@ bool SqlitePreferenceStore::start_writing(sqlite::Db db, std::string& error) {
     return false;
   }
   // Prepared once: a frame's flush parses no SQL.
-  sqlite::Statement* const kept[] = {&begin_, &commit_, &rollback_, &upsert_, &erase_};
-  const char* const sql[] = {"BEGIN IMMEDIATE", "COMMIT", "ROLLBACK", kUpsert, kErase};
+  sqlite::Statement* const kept[] = {&begin_, &commit_, &rollback_, &update_, &insert_, &erase_};
+  const char* const sql[] = {"BEGIN IMMEDIATE", "COMMIT", "ROLLBACK", kUpdate, kInsert, kErase};
   for (std::size_t i = 0; i < std::size(kept); ++i) {
     *kept[i] = prepare(raw, sql[i], SQLITE_PREPARE_PERSISTENT);
     if (!*kept[i]) {
@@ -637,6 +636,12 @@ bool bind_key(sqlite3_stmt* stmt, const std::string& key) {
   return sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
 }
 
+// One statement of a flush: the key, and its value unless it is a delete.
+bool write_row(sqlite3_stmt* stmt, const std::string& key, const PrefValue* value) {
+  StatementUse use(stmt);
+  return bind_key(stmt, key) && (value == nullptr || bind_value(stmt, *value)) && sqlite3_step(stmt) == SQLITE_DONE;
+}
+
 }  // namespace
 
 namespace {
@@ -657,12 +662,14 @@ std::optional<std::string> SqlitePreferenceStore::write_changes() {
   std::optional<std::string> error;
   // In key order: the B-tree's pages are touched in order, and every run writes the same way.
   for (const std::string* changed : sorted_changes()) {
-    const std::string& key = *changed;
-    const auto it = values_.find(key);
-    sqlite3_stmt* stmt = it != values_.end() ? upsert_.get() : erase_.get();
-    StatementUse use(stmt);
-    if (!bind_key(stmt, key) || (it != values_.end() && !bind_value(stmt, it->second)) ||
-        sqlite3_step(stmt) != SQLITE_DONE) {
+    const auto it = values_.find(*changed);
+    const PrefValue* value = it != values_.end() ? &it->second : nullptr;
+    // Most keys are in the file already: an update finds the row in one search, where an upsert
+    // searches twice. A key new to the file is inserted.
+    const bool written = value == nullptr ? write_row(erase_.get(), *changed, nullptr)
+                                          : write_row(update_.get(), *changed, value) &&
+                                                (sqlite3_changes(db) > 0 || write_row(insert_.get(), *changed, value));
+    if (!written) {
       error = error_of(db);
       break;
     }

@@ -91,7 +91,8 @@ class SqlitePreferenceStore final : public PreferenceStore {
   sqlite::Statement begin_;
   sqlite::Statement commit_;
   sqlite::Statement rollback_;
-  sqlite::Statement upsert_;
+  sqlite::Statement update_;
+  sqlite::Statement insert_;
   sqlite::Statement erase_;
   // One error line per run of failed flushes, not one per frame.
   bool failure_reported_ = false;
