@@ -368,7 +368,10 @@ SceneObject& Runtime::new_object(std::string name, SceneObject* parent, Scene* s
   objects_.push_back(std::move(obj));
   if (parent != nullptr) {
     ref.transform_.parent_ = &parent->transform_;
-    parent->transform_.children_.push_back(&ref.transform_);
+    auto& siblings = parent->transform_.children_;
+    // A parent in a build gets several: one allocation for its first eight.
+    if (siblings.empty()) siblings.reserve(8);
+    siblings.push_back(&ref.transform_);
   } else {
     ref.scene_ = scene;
     scene->roots_.push_back(&ref);
