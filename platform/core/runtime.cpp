@@ -11,10 +11,10 @@ namespace platform {
 
 namespace {
 constexpr int kMaxDestroyRounds = 64;  // destroys queued by on_destroy, round after round
-// Objects of an unloaded scene freed a frame: at least this many, and at least a sixteenth of
-// those waiting, so that the backlog stays bounded however often scenes change.
-constexpr std::size_t kUnloadedSlice = 16;
-constexpr std::size_t kUnloadedShare = 16;
+// Objects of an unloaded scene freed a frame: at least this many, and at least a 32nd of those
+// waiting, so that the backlog stays bounded however often scenes change.
+constexpr std::size_t kUnloadedSlice = 8;
+constexpr std::size_t kUnloadedShare = 32;
 
 std::int64_t to_us(double seconds) { return static_cast<std::int64_t>(std::llround(seconds * 1e6)); }
 
@@ -735,9 +735,10 @@ void Runtime::release_garbage(bool all) {
   if (passes_running_ > 0) return;
   if (!to_compact_.empty()) compact_batches();
   if (!unloaded_.empty()) {
-    // The change's own frame frees only what earlier changes left.
+    // The change's own frame and the new scene's first (every start, its first physics step)
+    // free only what earlier changes left.
     const std::size_t waiting = unloaded_.size();
-    const std::size_t ready = all || frame_ > unloaded_frame_ ? waiting : waiting - unloaded_fresh_;
+    const std::size_t ready = all || frame_ > unloaded_frame_ + 1 ? waiting : waiting - unloaded_fresh_;
     const std::size_t n = all ? waiting : std::min(ready, std::max(kUnloadedSlice, waiting / kUnloadedShare));
     for (std::size_t i = 0; i < n; ++i) unloaded_.pop_front();
     if (unloaded_fresh_ > unloaded_.size()) unloaded_fresh_ = unloaded_.size();

@@ -177,6 +177,8 @@ TEST_F(ReplacedScene, IsUnreachableAtOnceAndFreedOverTheNextFrames) {
   EXPECT_EQ(rt.find_path("P0"), nullptr);
   EXPECT_TRUE(rt.find_all<Counted>().empty());
   EXPECT_EQ(lives.alive(), kObjects);  // nothing freed in the change's frame
+  rt.step(0.02);
+  EXPECT_EQ(lives.alive(), kObjects);  // nor in the new scene's first
 
   int last = lives.alive();
   int frames = 0;
@@ -202,8 +204,8 @@ TEST_F(ReplacedScene, ChangingSceneEveryFrameKeepsTheBacklogBounded) {
     rt.step(0.02);
     most = std::max(most, lives.alive());
   }
-  // A sixteenth of the backlog goes every frame, so it levels off near 17 scenes' worth.
-  EXPECT_LT(most, 30 * kObjects);
+  // A 32nd of the backlog goes every frame, so it levels off near 34 scenes' worth.
+  EXPECT_LT(most, 50 * kObjects);
   rt.load_scene(0);
   EXPECT_GE(frames_until_all_freed(200), 0);
 }
