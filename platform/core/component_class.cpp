@@ -100,6 +100,11 @@ std::size_t next_component_class_id() {
   return next.fetch_add(1, std::memory_order_relaxed);
 }
 
+std::size_t next_query_type_id() {
+  static std::atomic<std::size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 void ComponentDelete::operator()(Component* c) const noexcept {
   ComponentPool& pool = cls->pool;
   void* slot = dynamic_cast<void*>(c);

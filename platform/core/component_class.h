@@ -69,6 +69,11 @@ class ComponentClass {
   bool listed[kPassCount] = {};  // in that pass's list of classes
   bool compaction_queued = false;
 
+  // Whether this class's components convert to T, found out once with `sample`, one of them:
+  // a look-up by type then costs an index for every component that is not a T.
+  template <class T>
+  bool converts_to(Component& sample);
+
   // The passes through a virtual call, for a class the runtime cannot derive from (final).
   static void fixed_virtual(Component* const* begin, Component* const* end);
   static void update_virtual(Component* const* begin, Component* const* end);
@@ -77,6 +82,7 @@ class ComponentClass {
  private:
   const std::type_info* type_;
   mutable std::string name_;
+  std::vector<signed char> converts_;  // by query_type_id: 0 not known yet, 1 yes, -1 no
 };
 
 // The class add<T>() constructs: T itself with nothing added, made final so that the batch's
@@ -121,6 +127,28 @@ template <class T>
 std::size_t component_class_id() {
   static const std::size_t id = next_component_class_id();
   return id;
+}
+
+std::size_t next_query_type_id();
+
+// A small number per type looked up by type (a component class, a base, an interface).
+template <class T>
+std::size_t query_type_id() {
+  static const std::size_t id = next_query_type_id();
+  return id;
+}
+
+template <class T>
+bool ComponentClass::converts_to(Component& sample) {
+  if constexpr (std::is_base_of_v<T, Component>) {
+    return true;  // every component is one
+  } else {
+    const std::size_t q = query_type_id<T>();
+    if (q >= converts_.size()) converts_.resize(q + 1, 0);
+    signed char& known = converts_[q];
+    if (known == 0) known = dynamic_cast<T*>(&sample) != nullptr ? 1 : -1;
+    return known > 0;
+  }
 }
 
 template <class T>

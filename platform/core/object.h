@@ -170,16 +170,15 @@ class SceneObject : public Handled {
   template <class T>
   T* get() const {
     for (const auto& c : components_)
-      if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (!c->destroyed_ && c.get_deleter().cls->template converts_to<T>(*c)) return dynamic_cast<T*>(c.get());
     return nullptr;
   }
   template <class T>
   std::vector<T*> get_all() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (!c->destroyed_ && c.get_deleter().cls->template converts_to<T>(*c))
+        out.push_back(dynamic_cast<T*>(c.get()));
     return out;
   }
   // This object and its descendants, depth first; active objects only unless asked.

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "platform/core/runtime.h"
 #include "tests/platform/core/recorder.h"
@@ -181,6 +182,48 @@ TEST(Refs, DestroyingOneComponentLeavesTheObject) {
   EXPECT_EQ(o.get<Recorder>(), second.get());
   rt.step(kDt);
   EXPECT_EQ(o.components().size(), 1u);
+}
+
+struct Part : Component {};
+struct Wheel : Part {};
+struct Steerable {
+  virtual ~Steerable() = default;
+};
+struct FrontWheel final : Wheel, Steerable {};
+struct Seat : Component {};
+
+// A look-up by type learns once per class whether it converts; the answers must stay those of
+// a fresh conversion: bases, a final class, an interface beside Component, and misses.
+TEST(LookUpByType, FindsBasesInterfacesAndExactClassesEveryTime) {
+  Runtime rt;
+  auto& plain = rt.create_object("plain");
+  plain.add<Seat>();
+  auto& car = rt.create_object("car");
+  Seat& seat = car.add<Seat>();
+  Wheel& wheel = car.add<Wheel>();
+  FrontWheel& front = car.add<FrontWheel>();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(plain.get<Part>(), nullptr);
+    EXPECT_EQ(plain.get<Steerable>(), nullptr);
+    EXPECT_EQ(car.get<Part>(), &wheel);
+    EXPECT_EQ(car.get<Wheel>(), &wheel);
+    EXPECT_EQ(car.get<FrontWheel>(), &front);
+    EXPECT_EQ(car.get<Steerable>(), static_cast<Steerable*>(&front));
+    EXPECT_EQ(car.get<Seat>(), &seat);
+    EXPECT_EQ(car.get<Component>(), &seat);
+    EXPECT_EQ(car.get_all<Part>(), (std::vector<Part*>{&wheel, &front}));
+    EXPECT_EQ(car.get_in_children<Steerable>(), static_cast<Steerable*>(&front));
+  }
+  rt.destroy(wheel);
+  EXPECT_EQ(car.get<Part>(), &front);
+  EXPECT_EQ(car.get_all<Wheel>(), (std::vector<Wheel*>{&front}));
+  // Another runtime's classes learn on their own.
+  Runtime other;
+  auto& seat_only = other.create_object("o");
+  seat_only.add<Seat>();
+  EXPECT_EQ(seat_only.get<Part>(), nullptr);
+  EXPECT_NE(seat_only.get<Seat>(), nullptr);
 }
 
 // Each runtime owns its handle table: two games on two threads never touch one table.
