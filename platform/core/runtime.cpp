@@ -657,7 +657,7 @@ void Runtime::teardown(Component& c) {
   }
 }
 
-void Runtime::teardown(SceneObject& obj) {
+void Runtime::teardown(SceneObject& obj, bool callbacks) {
   // Callbacks, parent first in child order.
   ScratchList scratch(*this);
   std::vector<SceneObject*>& order = scratch.list();
@@ -671,11 +671,11 @@ void Runtime::teardown(SceneObject& obj) {
       Component* c = o->components_[i].get();
       if (c->live_) {
         c->live_ = false;
-        c->on_disable();
+        if (callbacks) c->on_disable();
       }
       if (c->woken_) {
         c->woken_ = false;
-        c->on_destroy();
+        if (callbacks) c->on_destroy();
       }
       // A marked one's routines ended then, and a destroyed owner can start none.
       if (!c->destroyed_) stop_routines_of(*c);
@@ -862,12 +862,24 @@ void Runtime::open_scene_now(int build_index) {
 
 void Runtime::unload_scene(Scene& scene) {
   object_graveyard_.reserve(object_graveyard_.size() + objects_.size());  // most of them go
-  std::vector<SceneObject*> roots = scene.roots_;
-  for (SceneObject* r : roots) {
-    if (r->destroyed_) continue;
-    mark_destroyed(*r);
-    pending_object_destroys_.pop_back();
-    teardown(*r);
+  // What the scene's own callbacks make while it closes (an on_disable, an on_destroy) becomes
+  // one of its roots, and goes with it in the next round; otherwise it would run on in no scene.
+  constexpr int kRounds = 16;
+  std::vector<SceneObject*> roots;
+  for (int round = 0;; ++round) {
+    roots.clear();
+    for (SceneObject* r : scene.roots_)
+      if (!r->destroyed_) roots.push_back(r);
+    if (roots.empty()) break;
+    const bool last = round == kRounds;
+    if (last) log_.error("Objects were still being made as the scene closed; they go without their callbacks");
+    for (SceneObject* r : roots) {
+      if (r->destroyed_) continue;
+      mark_destroyed(*r);
+      pending_object_destroys_.pop_back();
+      teardown(*r, !last);
+    }
+    if (last) break;
   }
   flush_destroys();
 }

@@ -241,7 +241,7 @@ class Runtime : private HandleTable {
   void component_enabled_changed(Component& c);
   void mark_destroyed(SceneObject& obj);
   void mark_destroyed(Component& c);
-  void teardown(SceneObject& obj);
+  void teardown(SceneObject& obj, bool callbacks = true);
   void teardown(Component& c);
   void flush_destroys();
   // Frees what was destroyed; an unloaded scene's objects only a slice a frame, unless `all`.

@@ -114,6 +114,77 @@ TEST_F(SceneTest, UnloadDisablesAndDestroysTheOldScene) {
                           "MenuRoot.wake", "MenuRoot.enable"}));
 }
 
+// A component that leaves something behind when it goes: an object made in its on_disable or
+// on_destroy, as an explosion or a sound left where a car was.
+class LeavesBehind : public Component {
+ public:
+  LeavesBehind(Trace& trace, bool on_disable, int generations)
+      : trace_(&trace), on_disable_(on_disable), generations_(generations) {}
+
+ protected:
+  void on_disable() override {
+    if (on_disable_) leave();
+  }
+  void on_destroy() override {
+    if (!on_disable_) leave();
+  }
+
+ private:
+  void leave() {
+    auto& left = rt().create_object("Left" + std::to_string(generations_));
+    left.add<Recorder>(*trace_);
+    if (generations_ > 1) left.add<LeavesBehind>(*trace_, on_disable_, generations_ - 1);
+  }
+  Trace* trace_;
+  bool on_disable_;
+  int generations_;
+};
+
+// What the old scene's callbacks make while it closes is part of it and goes with it: nothing
+// is left running in no scene, nothing can be found, and the new scene is all there is.
+TEST_F(SceneTest, ObjectsMadeWhileTheSceneClosesGoWithIt) {
+  for (const bool on_disable : {true, false}) {
+    for (const int generations : {1, 3}) {
+      SCOPED_TRACE(std::string(on_disable ? "on_disable" : "on_destroy") + " x" + std::to_string(generations));
+      rt.register_scene(2, "Leaving", [&](Runtime& r) {
+        r.create_object("Car").add<LeavesBehind>(trace, on_disable, generations);
+      });
+      rt.open_scene_now(2);
+      rt.step(0.02);
+      trace.clear();
+      rt.load_scene(1);
+      rt.step(0.02);
+      for (int g = 1; g <= generations; ++g) EXPECT_EQ(rt.find_path("Left" + std::to_string(g)), nullptr);
+      ASSERT_EQ(rt.active_scene().roots().size(), 1u);
+      EXPECT_EQ(rt.active_scene().roots()[0]->name(), "MenuRoot");
+      // Each thing left behind woke and went in the change's frame, and runs no more after it.
+      EXPECT_EQ(std::count(trace.begin(), trace.end(), "Left1.destroy"), 1);
+      trace.clear();
+      for (int f = 0; f < 40; ++f) rt.step(0.02);
+      for (const std::string& line : trace) EXPECT_EQ(line.rfind("MenuRoot.", 0), 0u) << line;
+      rt.open_scene_now(0);
+    }
+  }
+}
+
+// One that leaves another of itself behind every time never lets the scene close: after a
+// bound the rest goes without callbacks, with an error line, and the scene still changes.
+TEST_F(SceneTest, AnEndlessChainOfLeftoversStillLetsTheSceneChange) {
+  rt.register_scene(2, "Leaving", [&](Runtime& r) {
+    r.create_object("Car").add<LeavesBehind>(trace, false, 1000);
+  });
+  rt.open_scene_now(2);
+  rt.step(0.02);
+  rt.load_scene(1);
+  rt.step(0.02);
+  EXPECT_TRUE(rt.log().has("Objects were still being made as the scene closed; they go without their callbacks"));
+  ASSERT_EQ(rt.active_scene().roots().size(), 1u);
+  EXPECT_EQ(rt.active_scene().roots()[0]->name(), "MenuRoot");
+  trace.clear();
+  for (int f = 0; f < 40; ++f) rt.step(0.02);
+  for (const std::string& line : trace) EXPECT_EQ(line.rfind("MenuRoot.", 0), 0u) << line;
+}
+
 // ---- The replaced scene's memory -----------------------------------------------------------
 // Its callbacks run in the change's frame; its memory goes back over the frames after it.
 
