@@ -65,35 +65,33 @@ void BM_UnorderedMapLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_UnorderedMapLookup);
 
-// One frame's worth: 100 keys set, then the flush's one transaction (WAL, synchronous=NORMAL).
-void BM_FlushHundredChangedKeys(benchmark::State& state) {
-  BenchDir dir("flush");
+// Frames of `per_frame` keys set (the i-th of frame f is keys[key_of(f, i)]), then each
+// frame's flush: one transaction (WAL, synchronous=NORMAL).
+template <class KeyOf>
+void flush_frames(benchmark::State& state, const char* dir_name, int per_frame, KeyOf key_of) {
+  BenchDir dir(dir_name);
   platform::Log log;
   const auto keys = make_keys();
   auto store = filled_store(dir, keys, log);
   int frame = 0;
   for (auto _ : state) {
     ++frame;
-    for (int i = 0; i < kChangedPerFrame; ++i) store->set_int(keys[static_cast<std::size_t>(i)], frame + i);
+    for (int i = 0; i < per_frame; ++i) store->set_int(keys[key_of(frame, i)], frame + i);
     if (!store->flush()) state.SkipWithError("flush failed");
   }
-  state.SetItemsProcessed(state.iterations() * kChangedPerFrame);
+  state.SetItemsProcessed(state.iterations() * per_frame);
+}
+
+// One frame's worth: 100 keys set.
+void BM_FlushHundredChangedKeys(benchmark::State& state) {
+  flush_frames(state, "flush", kChangedPerFrame, [](int, int i) { return static_cast<std::size_t>(i); });
 }
 BENCHMARK(BM_FlushHundredChangedKeys);
 
 // A mission start's frame: a few keys changed, so the flush is mostly its fixed cost (the
 // transaction, the locks, a leaf page or two).
 void BM_FlushFewChangedKeys(benchmark::State& state) {
-  BenchDir dir("few");
-  platform::Log log;
-  const auto keys = make_keys();
-  auto store = filled_store(dir, keys, log);
-  int frame = 0;
-  for (auto _ : state) {
-    ++frame;
-    for (int i = 0; i < 3; ++i) store->set_int(keys[static_cast<std::size_t>((frame * 37 + i * 311) % kKeys)], frame);
-    if (!store->flush()) state.SkipWithError("flush failed");
-  }
+  flush_frames(state, "few", 3, [](int f, int i) { return static_cast<std::size_t>((f * 37 + i * 311) % kKeys); });
 }
 BENCHMARK(BM_FlushFewChangedKeys);
 
