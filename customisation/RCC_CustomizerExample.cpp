@@ -162,12 +162,7 @@ void RCC_CustomizerExample::SetCustomizationMode(bool state) {
   show(vitezometruUI, !state);
 }
 
-RCC_CustomizerExample* RCC_CustomizerExample::find(Runtime& rt) {
-  Ref<RCC_CustomizerExample>& kept = rt.singletons().slot<RCC_CustomizerExample>();
-  if (RCC_CustomizerExample* p = kept.get(); p != nullptr && p->object().active_in_hierarchy()) return p;
-  kept = rt.find_first<RCC_CustomizerExample>();
-  return kept.get();
-}
+RCC_CustomizerExample* RCC_CustomizerExample::find(Runtime& rt) { return rt.find_first_kept<RCC_CustomizerExample>(); }
 
 void RCC_CustomizerExample::CheckUIs() {
   if (player_vehicle() == nullptr) return;

@@ -3,7 +3,6 @@
 #include <cxxabi.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -93,16 +92,6 @@ void ComponentClass::update_virtual(Component* const* b, Component* const* e) {
 void ComponentClass::late_virtual(Component* const* b, Component* const* e) {
   for (; b != e; ++b)
     if (*b != nullptr) (*b)->on_late_update();
-}
-
-std::size_t next_component_class_id() {
-  static std::atomic<std::size_t> next{0};
-  return next.fetch_add(1, std::memory_order_relaxed);
-}
-
-std::size_t next_query_type_id() {
-  static std::atomic<std::size_t> next{0};
-  return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 void ComponentDelete::operator()(Component* c) const noexcept {

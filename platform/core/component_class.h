@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/type_number.h"
 
 namespace platform {
 
@@ -120,22 +121,16 @@ class Pooled final : public T {
 template <class T>
 using ConstructedComponent = std::conditional_t<std::is_final_v<T>, T, Pooled<T>>;
 
-std::size_t next_component_class_id();
-
-// A small number per class, the same in every runtime of the process.
 template <class T>
 std::size_t component_class_id() {
-  static const std::size_t id = next_component_class_id();
-  return id;
+  return type_number<ComponentClass, T>();
 }
 
-std::size_t next_query_type_id();
-
-// A small number per type looked up by type (a component class, a base, an interface).
+// The types looked up by type (a component class, a base, an interface) are a family apart.
+struct TypeLookUp;
 template <class T>
 std::size_t query_type_id() {
-  static const std::size_t id = next_query_type_id();
-  return id;
+  return type_number<TypeLookUp, T>();
 }
 
 template <class T>

@@ -3,7 +3,6 @@
 #include <cxxabi.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -744,16 +743,18 @@ void Runtime::release_garbage(bool all) {
     if (unloaded_fresh_ > unloaded_.size()) unloaded_fresh_ = unloaded_.size();
   }
   if (object_graveyard_.empty() && component_graveyard_.empty()) return;
-  auto gone = [](Component* c) { return c->destroyed_; };
-  pending_starts_.erase(std::remove_if(pending_starts_.begin(), pending_starts_.end(), gone), pending_starts_.end());
+  drop_destroyed_starts();
   object_graveyard_.clear();
   component_graveyard_.clear();
 }
 
+void Runtime::drop_destroyed_starts() {
+  std::erase_if(pending_starts_, [](Component* c) { return c->destroyed_; });
+}
+
 void Runtime::retire_unloaded() {
   // Nothing destroyed may wait for a start once its memory can go at any later frame.
-  auto gone = [](Component* c) { return c->destroyed_; };
-  pending_starts_.erase(std::remove_if(pending_starts_.begin(), pending_starts_.end(), gone), pending_starts_.end());
+  drop_destroyed_starts();
   if (unloaded_frame_ != frame_) unloaded_fresh_ = 0;
   unloaded_fresh_ += object_graveyard_.size();
   for (auto& o : object_graveyard_) unloaded_.push_back(std::move(o));
@@ -1019,11 +1020,6 @@ void Runtime::install_service(std::size_t type_id, std::unique_ptr<Service> s) {
   }
   slot = s.get();
   services_.push_back(std::move(s));
-}
-
-std::size_t Runtime::next_service_type_id() {
-  static std::atomic<std::size_t> next{0};
-  return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 void Runtime::seed_random(std::uint64_t seed) { rng_state_ = seed; }

@@ -34,7 +34,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -49,6 +48,7 @@
 #include "platform/core/service.h"
 #include "platform/core/singleton.h"
 #include "platform/core/template.h"
+#include "platform/core/type_number.h"
 #include "platform/prefs/preference_store.h"
 
 namespace platform {
@@ -121,6 +121,15 @@ class Runtime : private HandleTable {
       return found == nullptr;
     });
     return found;
+  }
+  // The same, kept in the runtime's slot for T while its object stays active, so that the
+  // calls after the first search nothing (a manager or panel the game asks for every car).
+  template <class T>
+  T* find_first_kept() {
+    Ref<T>& kept = singletons_.slot<T>();
+    if (T* t = kept.get(); t != nullptr && t->object().active_in_hierarchy()) return t;
+    kept = find_first<T>();
+    return kept.get();
   }
   template <class T>
   std::vector<T*> find_all() const {
@@ -246,6 +255,7 @@ class Runtime : private HandleTable {
   void flush_destroys();
   // Frees what was destroyed; an unloaded scene's objects only a slice a frame, unless `all`.
   void release_garbage(bool all = false);
+  void drop_destroyed_starts();
   void retire_unloaded();
   void detach_from_tree(SceneObject& obj);
   void reparented(SceneObject& obj, Transform* old_parent);
@@ -266,13 +276,10 @@ class Runtime : private HandleTable {
   void sweep_routines();
   void walk_active(const std::function<bool(SceneObject&)>& visit) const;
   void install_service(std::size_t type_id, std::unique_ptr<Service> s);
-  // A small number per service type, the same in every runtime of the process: a look-up is
-  // an index, not a hash of the type's name (components look services up as they enable).
-  static std::size_t next_service_type_id();
+  // Components look services up as they enable: an index, not a hash of the type's name.
   template <class T>
   static std::size_t service_type_id() {
-    static const std::size_t id = next_service_type_id();
-    return id;
+    return type_number<Service, T>();
   }
 
   // Per component class, by its id: the pool and the batches. Before the objects, whose

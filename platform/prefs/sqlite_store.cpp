@@ -495,7 +495,7 @@ bool SqlitePreferenceStore::start_writing(sqlite::Db db, std::string& error) {
   // The schema's CHECK (type IN (0, 1, 2)) makes SQLite build two temporary tables for every
   // row written; the type is ours and checked where it is bound, so skip it on this connection and
   // keep the file exactly as the builds before this one read it. (Reading still runs the check:
-  // quick_check at open is on another connection.)
+  // quick_check at open ran before this.)
   if (!exec(raw, "PRAGMA ignore_check_constraints = ON")) {
     error = error_of(raw);
     return false;
@@ -641,10 +641,6 @@ bool write_row(sqlite3_stmt* stmt, const std::string& key, const PrefValue* valu
   StatementUse use(stmt);
   return bind_key(stmt, key) && (value == nullptr || bind_value(stmt, *value)) && sqlite3_step(stmt) == SQLITE_DONE;
 }
-
-}  // namespace
-
-namespace {
 
 // Steps a kept statement that returns no rows and resets it; SQLite's error when it fails.
 std::optional<std::string> run(sqlite3* db, sqlite3_stmt* stmt) {

@@ -10,12 +10,7 @@
 
 namespace platform {
 
-VehicleSceneManager* VehicleSceneManager::find(Runtime& rt) {
-  Ref<VehicleSceneManager>& kept = rt.singletons().slot<VehicleSceneManager>();
-  if (VehicleSceneManager* m = kept.get(); m != nullptr && m->object().active_in_hierarchy()) return m;
-  kept = rt.find_first<VehicleSceneManager>();
-  return kept.get();
-}
+VehicleSceneManager* VehicleSceneManager::find(Runtime& rt) { return rt.find_first_kept<VehicleSceneManager>(); }
 
 std::vector<CarController*> VehicleSceneManager::all_vehicles() const {
   std::vector<CarController*> out;
