@@ -6,7 +6,8 @@
 //   BM_MapBusiestFrame    the same with mission M1 running
 //   BM_ScriptedSession    a whole session per iteration, from the launch through the menu,
 //                         the map and the car's arrival, the mission's start and checkpoints,
-//                         back to the menu; the worst frame, and the worst of each kind
+//                         back to the menu; the worst frame, and the worst of each kind,
+//                         by the wall clock and by the thread's own running time
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
+
 #include "app/game.h"
 #include "bench_dir.h"
 #include "app/runner.h"
@@ -29,6 +32,14 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The time this thread spent running, in µs: unlike the wall clock it leaves out the time the
+// machine gave to other work, which on a shared machine is most of a frame's spikes.
+double thread_cpu_us() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) * 1e-3;
+}
 
 // Up to the mission's start: the menu opens, map 1 loads, the car arrives and drives into M1's
 // start trigger, where the offer's start button takes the mission.
@@ -101,8 +112,10 @@ constexpr const char* kKindNames[kKinds] = {"other_us", "arrival_us", "mission_s
 
 struct FrameTimes {
   std::vector<double> us;
+  std::vector<double> cpu_us;  // the thread's own time in the same frames
   std::vector<std::string> where;  // the script line each frame ran in, and its kind
   double worst[kKinds] = {};
+  double worst_cpu = 0;
 };
 
 // The game with a script runner whose `wait` and `frames` lines time every frame; the work of
@@ -136,8 +149,12 @@ class TimedGame {
       const bool input = line.verb != "expect" && line.verb != "wait" && line.verb != "frames";
       line_ = line.source;
       const auto t0 = Clock::now();
+      const double c0 = thread_cpu_us();
       const std::string problem = runner_.run(line);
-      if (input) carried_ += Clock::now() - t0;
+      if (input) {
+        carried_ += Clock::now() - t0;
+        carried_cpu_us_ += thread_cpu_us() - c0;
+      }
       if (line.verb == "tap" && line.args[0] == "Canvas/Missions/M1/Offer/Start") next_kind_ = kMissionStartFrame;
       if (!problem.empty()) {
         std::fprintf(stderr, "map_bench: %s\n", cargame::line_message(line, problem).c_str());
@@ -152,9 +169,12 @@ class TimedGame {
     const int scene = r.active_scene().build_index();
     const std::size_t log_lines = r.log().lines().size();
     const auto t0 = Clock::now();
+    const double c0 = thread_cpu_us();
     runner_.step_frame();
+    const double cpu_us = thread_cpu_us() - c0 + carried_cpu_us_;
     const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0 + carried_).count();
     carried_ = {};
+    carried_cpu_us_ = 0;
     Kind kind = next_kind_;
     next_kind_ = kPlain;
     if (r.active_scene().build_index() != scene) kind = kSceneChange;
@@ -163,6 +183,8 @@ class TimedGame {
       if (lines[i].text == "carloaded") kind = kArrival;
     if (times_ != nullptr) {
       times_->us.push_back(us);
+      times_->cpu_us.push_back(cpu_us);
+      times_->worst_cpu = std::max(times_->worst_cpu, cpu_us);
       times_->where.push_back(line_ + " [" + kKindNames[kind] + "]");
       times_->worst[kind] = std::max(times_->worst[kind], us);
     }
@@ -185,6 +207,7 @@ class TimedGame {
   cargame::ScriptRunner runner_;
   FrameTimes* times_ = nullptr;
   Clock::duration carried_{};
+  double carried_cpu_us_ = 0;
   Kind next_kind_ = kPlain;
   std::string line_;
 };
@@ -203,7 +226,8 @@ void print_worst(const FrameTimes& t) {
   std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n), order.end(),
                     [&](std::size_t a, std::size_t b) { return t.us[a] > t.us[b]; });
   for (std::size_t i = 0; i < n; ++i)
-    std::fprintf(stderr, "frame %4zu %9.1f us  %s\n", order[i], t.us[order[i]], t.where[order[i]].c_str());
+    std::fprintf(stderr, "frame %4zu %9.1f us (cpu %7.1f)  %s\n", order[i], t.us[order[i]], t.cpu_us[order[i]],
+                 t.where[order[i]].c_str());
   std::fprintf(stderr, "\n");
 }
 
@@ -240,6 +264,7 @@ void BM_MapBusiestFrame(benchmark::State& state) {
 
 void BM_ScriptedSession(benchmark::State& state) {
   std::vector<double> worst;
+  std::vector<double> worst_cpu;
   std::vector<double> kinds[kKinds];
   for (auto _ : state) {
     state.PauseTiming();
@@ -256,6 +281,7 @@ void BM_ScriptedSession(benchmark::State& state) {
     }
     state.ResumeTiming();
     worst.push_back(*std::max_element(t.us.begin(), t.us.end()));
+    worst_cpu.push_back(t.worst_cpu);
     if (std::getenv("CARGAME_BENCH_FRAMES") != nullptr) print_worst(t);
     for (int k = 0; k < kKinds; ++k) kinds[k].push_back(t.worst[k]);
     state.counters["frames"] = static_cast<double>(t.us.size());
@@ -264,6 +290,8 @@ void BM_ScriptedSession(benchmark::State& state) {
   // session's worst on a shared machine is mostly noise), and the worst of all.
   state.counters["worst_median_us"] = median(worst);
   state.counters["worst_us"] = *std::max_element(worst.begin(), worst.end());
+  state.counters["worst_cpu_median_us"] = median(worst_cpu);
+  state.counters["worst_cpu_us"] = *std::max_element(worst_cpu.begin(), worst_cpu.end());
   for (int k = 0; k < kKinds; ++k) state.counters[kKindNames[k]] = median(kinds[k]);
 }
 
