@@ -51,6 +51,8 @@ struct ColliderRec {
   // The step after which Bullet's own pass has given its solo object the box it keeps
   // (an object added between steps has only the tight box Bullet made it with).
   std::uint64_t aabb_ready = 0;
+  // Its static solo object's broadphase box was last set from the pose it has now.
+  bool box_current = false;
   bool moving() const { return attached != nullptr || character; }
 };
 
@@ -71,6 +73,17 @@ struct BodyRec {
   Quat last_rot{};
 };
 
+// Bullet's world with its box pass of every step kept as it is, less the work for a still
+// static object: its box would come out as the one it has, and Bullet's broadphase would only
+// move it to the current stage, which is what happens to it here.
+class StepWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override;
+  // Boxes one object as Bullet's pass would, keeping note of a static collider's box.
+  void update_box(btCollisionObject& o);
+};
+
 struct PhysicsWorld::Impl {
   explicit Impl(PhysicsWorld& owner);
   ~Impl();
@@ -84,7 +97,7 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  StepWorld world{&dispatcher, &broadphase, &solver, &config};
   Filter filter;
 
   std::vector<std::unique_ptr<ColliderRec>> colliders;  // in joining order

@@ -144,7 +144,54 @@ std::unique_ptr<btCollisionShape> make_shape(const ShapeKey& k) {
   return std::make_unique<btSphereShape>(k.a);
 }
 
+// The proxy joins the broadphase's current stage, as Bullet's setAabb has it do whatever box
+// it is given: so it never ages into the fixed set while it is boxed at every step.
+void restage(btDbvtBroadphase& bp, btDbvtProxy& p) {
+  btDbvtProxy*& from = bp.m_stageRoots[p.stage];
+  if (p.links[0] != nullptr)
+    p.links[0]->links[1] = p.links[1];
+  else
+    from = p.links[1];
+  if (p.links[1] != nullptr) p.links[1]->links[0] = p.links[0];
+  p.stage = bp.m_stageCurrent;
+  btDbvtProxy*& to = bp.m_stageRoots[bp.m_stageCurrent];
+  p.links[0] = nullptr;
+  p.links[1] = to;
+  if (to != nullptr) to->links[0] = &p;
+  to = &p;
+}
+
 }  // namespace
+
+// ---- StepWorld ------------------------------------------------------------------------------
+
+void StepWorld::update_box(btCollisionObject& o) {
+  updateSingleAabb(&o);
+  if (o.getUserIndex() == kColliderObject && o.isStaticObject())
+    static_cast<ColliderRec*>(o.getUserPointer())->box_current = true;
+}
+
+void StepWorld::updateAabbs() {
+  auto& bp = *static_cast<btDbvtBroadphase*>(getBroadphase());
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject& o = *m_collisionObjects[i];
+    if (!m_forceUpdateAllAabbs && !o.isActive()) continue;
+    if (o.getUserIndex() == kColliderObject && static_cast<const ColliderRec*>(o.getUserPointer())->box_current) {
+      // A still static object's box, made again from the same pose and shape, is the one its
+      // proxy was given last; setAabb keeps a leaf that holds that box (so no pairs are looked
+      // for) and only moves the proxy to the current stage.
+      auto& proxy = *static_cast<btDbvtProxy*>(o.getBroadphaseHandle());
+      const btDbvtVolume box = btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
+      if (proxy.stage != btDbvtBroadphase::STAGECOUNT && Intersect(proxy.leaf->volume, box) &&
+          proxy.leaf->volume.Contain(box)) {
+        ++bp.m_updates_call;
+        restage(bp, proxy);
+        continue;
+      }
+    }
+    update_box(o);
+  }
+}
 
 // ---- Impl -----------------------------------------------------------------------------------
 
@@ -217,6 +264,7 @@ void PhysicsWorld::Impl::attach(ColliderRec& r, BodyRec* body) {
     return;
   }
   r.solo = std::make_unique<btCollisionObject>();
+  r.box_current = false;
   r.solo->setCollisionShape(r.shape.get());
   r.solo->setUserIndex(kColliderObject);
   r.solo->setUserPointer(&r);
@@ -385,7 +433,8 @@ bool PhysicsWorld::Impl::sync(bool stepping, float dt) {
       const btTransform pose = solo_pose(r);
       if (pose == r.solo->getWorldTransform()) continue;
       r.solo->setWorldTransform(pose);
-      if (!stepping) world.updateSingleAabb(r.solo.get());
+      r.box_current = false;
+      if (!stepping) world.update_box(*r.solo);
     } else if (full && r.in_compound && r.attached != nullptr && r.attached->compound) {
       const btTransform local = relative_pose(*r.c, r.attached->rb->object());
       if (!(local == r.child_local)) {
@@ -454,7 +503,7 @@ void PhysicsWorld::Impl::sync_for_query() {
       const auto* r = static_cast<const ColliderRec*>(o->getUserPointer());
       if (!r->character && o->isStaticObject() && r->aabb_ready <= steps) continue;
     }
-    world.updateSingleAabb(o);
+    world.update_box(*o);
   }
 }
 
