@@ -3,11 +3,11 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "platform/core/ref.h"
 #include "platform/math/quat.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -24,6 +24,15 @@ struct ShapeKey {
   friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
 };
 
+// The editor values a shape is built from, as last read: with the same values and the same
+// pose version (which covers the scale) the shape's key comes out the same.
+struct ShapeInputs {
+  float a = 0, b = 0, c = 0;  // box size, sphere radius, capsule or controller radius and height
+  int direction = 0;
+  bool trigger = false;
+  friend bool operator==(const ShapeInputs&, const ShapeInputs&) = default;
+};
+
 struct BodyRec;
 
 // Bullet objects carry these in their user index: what the user pointer points at.
@@ -36,6 +45,7 @@ struct ColliderRec {
   bool character = false;
   bool has_key = false;
   ShapeKey key;
+  ShapeInputs inputs;  // when the key was last made (or found the same)
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> solo;  // static, trigger and character colliders
   BodyRec* attached = nullptr;              // the body it moves with
@@ -105,8 +115,24 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<ColliderRec>> dead_colliders;
   std::vector<std::unique_ptr<BodyRec>> dead_bodies;
   std::vector<std::unique_ptr<btCollisionShape>> retired_shapes;
-  // Overlapping trigger pairs of the last step, by the joining order of the two colliders.
-  std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<ColliderRec*, ColliderRec*>> pairs;
+  // Overlapping trigger pairs of the last step, sorted by the joining order of the two
+  // colliders; the others are raise_triggers' own, kept for their room.
+  struct TriggerPair {
+    std::pair<std::uint64_t, std::uint64_t> key;
+    ColliderRec* a;
+    ColliderRec* b;
+  };
+  enum TriggerKind { kEnter, kStay, kExit };
+  struct TriggerEvent {
+    TriggerKind kind;
+    ColliderRec* a;
+    ColliderRec* b;
+  };
+  std::vector<TriggerPair> pairs;
+  std::vector<TriggerPair> pairs_now;
+  std::vector<TriggerEvent> trigger_events;
+  std::vector<Component*> trigger_targets;
+  std::vector<WeakHandle> trigger_ids;
   std::uint64_t next_seq = 1;
   bool dispatching = false;
   bool topology_dirty = true;  // a collider or body joined or left since the last full sync

@@ -82,7 +82,36 @@ btTransform solo_pose(const ColliderRec& r) {
   return bt_pose(t.position() + q * scale(t.lossy_scale(), r.c->center), q);
 }
 
-ShapeKey shape_key(const Collider& c) {
+ShapeInputs shape_inputs(const Collider& c, bool character) {
+  ShapeInputs in;
+  in.trigger = c.is_trigger;
+  if (character) {
+    const auto& cc = static_cast<const CharacterController&>(c);
+    in.a = cc.radius;
+    in.b = cc.height;
+    return in;
+  }
+  switch (c.shape()) {
+    case ColliderShape::Box: {
+      const Vec3 size = static_cast<const BoxCollider&>(c).size;
+      in.a = size.x;
+      in.b = size.y;
+      in.c = size.z;
+      break;
+    }
+    case ColliderShape::Sphere: in.a = static_cast<const SphereCollider&>(c).radius; break;
+    case ColliderShape::Capsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(c);
+      in.a = cap.radius;
+      in.b = cap.height;
+      in.direction = cap.direction;
+      break;
+    }
+  }
+  return in;
+}
+
+ShapeKey shape_key(const Collider& c, bool character) {
   ShapeKey k;
   k.kind = c.shape();
   k.trigger = c.is_trigger;
@@ -104,9 +133,10 @@ ShapeKey shape_key(const Collider& c) {
     case ColliderShape::Capsule: {
       float radius = 0, height = 0;
       int axis = 1;
-      if (const auto* cc = dynamic_cast<const CharacterController*>(&c)) {
-        radius = cc->radius;
-        height = cc->height;
+      if (character) {
+        const auto& cc = static_cast<const CharacterController&>(c);
+        radius = cc.radius;
+        height = cc.height;
         k.trigger = false;  // a controller is always solid
       } else {
         const auto& cap = static_cast<const CapsuleCollider&>(c);
@@ -332,8 +362,8 @@ void PhysicsWorld::Impl::drop(ColliderRec& r) {
   detach(r);
   r.dead = true;
   r.c->slot_ = nullptr;
-  for (auto it = pairs.begin(); it != pairs.end();)
-    it = (it->second.first == &r || it->second.second == &r) ? pairs.erase(it) : std::next(it);
+  pairs.erase(std::remove_if(pairs.begin(), pairs.end(), [&](const TriggerPair& p) { return p.a == &r || p.b == &r; }),
+              pairs.end());
   for (auto it = colliders.begin(); it != colliders.end(); ++it) {
     if (it->get() == &r) {
       dead_colliders.push_back(std::move(*it));
@@ -400,13 +430,17 @@ bool PhysicsWorld::Impl::sync(bool stepping, float dt) {
   for (auto& rp : colliders) {
     if (!full) break;
     ColliderRec& r = *rp;
-    const ShapeKey key = shape_key(*r.c);
     // Its body changes only when a body joins above it or its own leaves, or when it or a
     // parent is moved or reparented, which changes its pose version.
     const std::uint64_t version = r.c->object().transform().pose_version();
-    BodyRec* wanted = r.attached;
-    if (!r.has_key || version != r.tree_seen || relook_all || (any_joined && at_or_below(r.c->object(), joined_tops)))
-      wanted = body_of(*r.c);
+    const ShapeInputs inputs = shape_inputs(*r.c, r.character);
+    const bool relook =
+        !r.has_key || version != r.tree_seen || relook_all || (any_joined && at_or_below(r.c->object(), joined_tops));
+    // The same editor values at the same scale make the same key.
+    if (!relook && inputs == r.inputs) continue;
+    r.inputs = inputs;
+    const ShapeKey key = shape_key(*r.c, r.character);
+    BodyRec* wanted = relook ? body_of(*r.c) : r.attached;
     r.tree_seen = version;
     if (r.has_key && key == r.key && wanted == r.attached) continue;
     detach(r);
@@ -527,7 +561,9 @@ void PhysicsWorld::Impl::write_back() {
 }
 
 void PhysicsWorld::Impl::raise_triggers() {
-  std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<ColliderRec*, ColliderRec*>> now;
+  const auto by_key = [](const TriggerPair& x, const TriggerPair& y) { return x.key < y.key; };
+  std::vector<TriggerPair>& now = pairs_now;
+  now.clear();
   const int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -539,44 +575,46 @@ void PhysicsWorld::Impl::raise_triggers() {
       if (a == nullptr || b == nullptr || a == b) continue;
       if (!a->key.trigger && !b->key.trigger) continue;
       if (a->seq > b->seq) std::swap(a, b);
-      now.emplace(std::make_pair(a->seq, b->seq), std::make_pair(a, b));
+      now.push_back({{a->seq, b->seq}, a, b});
     }
   }
+  // One entry a pair: the same key always names the same two colliders.
+  std::sort(now.begin(), now.end(), by_key);
+  now.erase(std::unique(now.begin(), now.end(), [](const TriggerPair& x, const TriggerPair& y) { return x.key == y.key; }),
+            now.end());
 
-  enum Kind { Enter, Stay, Exit };
-  struct Ev {
-    Kind kind;
-    ColliderRec* a;
-    ColliderRec* b;
+  const auto had = [](const std::vector<TriggerPair>& v, const TriggerPair& p) {
+    const auto it = std::lower_bound(v.begin(), v.end(), p, [](const TriggerPair& x, const TriggerPair& y) {
+      return x.key < y.key;
+    });
+    return it != v.end() && it->key == p.key;
   };
-  std::vector<Ev> events;
-  for (const auto& [key, p] : pairs)
-    if (now.count(key) == 0) events.push_back({Exit, p.first, p.second});
-  for (const auto& [key, p] : now) events.push_back({pairs.count(key) != 0 ? Stay : Enter, p.first, p.second});
-  pairs = std::move(now);
+  std::vector<TriggerEvent>& events = trigger_events;
+  events.clear();
+  for (const TriggerPair& p : pairs)
+    if (!had(now, p)) events.push_back({kExit, p.a, p.b});
+  for (const TriggerPair& p : now) events.push_back({had(pairs, p) ? kStay : kEnter, p.a, p.b});
+  pairs.swap(now);
   if (events.empty()) return;
 
   auto live = [](const ColliderRec* r) { return !r->dead && r->c->is_active_and_enabled(); };
   // Components of the collider's object, and of its body's object where that is another one.
-  auto receivers = [](const ColliderRec& r) {
-    std::vector<Component*> out;
-    SceneObject& own = r.c->object();
-    for (const auto& c : own.components()) out.push_back(c.get());
-    if (Rigidbody* rb = r.c->attached_rigidbody(); rb != nullptr && &rb->object() != &own)
-      for (const auto& c : rb->object().components()) out.push_back(c.get());
-    return out;
-  };
-  auto deliver = [&](Kind kind, ColliderRec& self, ColliderRec& other) {
-    std::vector<Component*> targets = receivers(self);
-    std::vector<WeakHandle> ids;
-    ids.reserve(targets.size());
+  auto deliver = [&](TriggerKind kind, ColliderRec& self, ColliderRec& other) {
+    std::vector<Component*>& targets = trigger_targets;
+    targets.clear();
+    SceneObject& own = self.c->object();
+    for (const auto& c : own.components()) targets.push_back(c.get());
+    if (Rigidbody* rb = self.c->attached_rigidbody(); rb != nullptr && &rb->object() != &own)
+      for (const auto& c : rb->object().components()) targets.push_back(c.get());
+    std::vector<WeakHandle>& ids = trigger_ids;
+    ids.clear();
     for (Component* c : targets) ids.push_back(c->handle());
     Collider& other_collider = *other.c;
     for (std::size_t i = 0; i < targets.size(); ++i) {
       if (!ids[i].alive() || !targets[i]->is_active_and_enabled()) continue;
-      if (kind == Enter)
+      if (kind == kEnter)
         targets[i]->on_trigger_enter(other_collider);
-      else if (kind == Stay)
+      else if (kind == kStay)
         targets[i]->on_trigger_stay(other_collider);
       else
         targets[i]->on_trigger_exit(other_collider);
@@ -584,7 +622,7 @@ void PhysicsWorld::Impl::raise_triggers() {
   };
 
   dispatching = true;
-  for (const Ev& e : events) {
+  for (const TriggerEvent& e : events) {
     // Either side may have gone in an earlier callback of this step: then nothing more.
     if (!live(e.a) || !live(e.b)) continue;
     deliver(e.kind, *e.a, *e.b);

@@ -102,6 +102,73 @@ TEST_F(AutoFocus, EndsWithItsCallersObject) {
   EXPECT_FLOAT_EQ(camera.tps_distance, at1);
 }
 
+// The auto-focus keeps its measure of the car while nothing it is made from changes; each
+// change below, made in the focus's last tenth of a second, must reach its last step, which
+// then holds exactly the fit of the car as it is.
+TEST(AutoFocusMeasure, FollowsEveryChangeOfTheCarsBoxes) {
+  struct Case {
+    const char* name;
+    void (*change)(Runtime& rt, CarController& car, SceneObject& spoiler, ChaseCamera& camera);
+  };
+  const Case cases[] = {
+      {"a box grows", [](Runtime&, CarController& car, SceneObject&, ChaseCamera&) {
+         car.object().get<BoxCollider>()->size.z = 6;
+       }},
+      {"a box's centre moves", [](Runtime&, CarController& car, SceneObject&, ChaseCamera&) {
+         car.object().get<BoxCollider>()->center.y = 2;
+       }},
+      {"a box turns trigger", [](Runtime&, CarController& car, SceneObject&, ChaseCamera&) {
+         car.object().get<BoxCollider>()->is_trigger = true;
+       }},
+      {"a child box moves", [](Runtime&, CarController&, SceneObject& spoiler, ChaseCamera&) {
+         spoiler.transform().set_local_position({0, 1.5f, -4});
+       }},
+      {"a child box is deactivated", [](Runtime&, CarController&, SceneObject& spoiler, ChaseCamera&) {
+         spoiler.set_active(false);
+       }},
+      {"a box is added", [](Runtime& rt, CarController& car, SceneObject&, ChaseCamera&) {
+         SceneObject& bar = rt.create_object("Bar", &car.object());
+         bar.transform().set_local_position({0, 2.5f, 3});
+         bar.add<BoxCollider>(Vec3{1, 0.2f, 0.5f});
+       }},
+      {"a box is replaced by a longer one", [](Runtime& rt, CarController&, SceneObject& spoiler, ChaseCamera&) {
+         rt.destroy(*spoiler.get<BoxCollider>());
+         spoiler.add<BoxCollider>(Vec3{1.5f, 0.1f, 3});
+       }},
+      {"the target is another car", [](Runtime& rt, CarController&, SceneObject&, ChaseCamera& camera) {
+         SceneObject& o = rt.create_object("Van");
+         o.transform().set_position({20, kRideHeight, 0});
+         CarController& van = build_car(o);
+         o.get<BoxCollider>()->size = {2, 2.2f, 5.5f};
+         camera.set_target(&van);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Runtime rt;
+    CarController& car = make_car(rt);
+    SceneObject& spoiler = rt.create_object("Spoiler", &car.object());
+    spoiler.transform().set_local_position({0, 1.4f, -2});
+    spoiler.add<BoxCollider>(Vec3{1.5f, 0.1f, 0.4f});
+    ChaseCamera& camera = rt.create_object("Camera").add<ChaseCamera>();
+    camera.tps_distance = 10;
+    camera.tps_height = 5;
+    camera.set_target(&car);
+    Caller& caller = rt.create_object("meneger").add<Caller>();
+    caller.start_routine(camera.AutoFocus());
+    rt.run_seconds(2.9, kDt);
+    const float d_before = ChaseCamera::fit_distance(*camera.target_vehicle);
+    const float h_before = ChaseCamera::fit_height(*camera.target_vehicle);
+    c.change(rt, car, spoiler, camera);
+    rt.run_seconds(0.2, kDt);
+    ASSERT_EQ(rt.routine_count(), 0u);
+    const CarController& target = *camera.target_vehicle;
+    EXPECT_TRUE(ChaseCamera::fit_distance(target) != d_before || ChaseCamera::fit_height(target) != h_before);
+    EXPECT_EQ(camera.tps_distance, lerp(10.0f, ChaseCamera::fit_distance(target), 1.0f));
+    EXPECT_EQ(camera.tps_height, lerp(5.0f, ChaseCamera::fit_height(target), 1.0f));
+  }
+}
+
 TEST(ChaseCameraView, SitsBehindAndAboveInThirdPersonAndOnTheHoodInHoodView) {
   Runtime rt;
   make_ground(rt, 2);
