@@ -1,6 +1,7 @@
 // The tuning panel's set-up, its timed routines, the tuning mode, the menus and CheckUIs.
 #include "customisation/RCC_CustomizerExample.h"
 
+#include <atomic>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -162,7 +163,20 @@ void RCC_CustomizerExample::SetCustomizationMode(bool state) {
   show(vitezometruUI, !state);
 }
 
-RCC_CustomizerExample* RCC_CustomizerExample::find(Runtime& rt) { return rt.find_first_kept<RCC_CustomizerExample>(); }
+namespace {
+// Panels constructed and not yet destroyed, in every runtime of the process: only ever more
+// than can be found, so none means a search would find none.
+std::atomic<int> g_panels{0};
+}  // namespace
+
+RCC_CustomizerExample::RCC_CustomizerExample() { g_panels.fetch_add(1, std::memory_order_relaxed); }
+
+RCC_CustomizerExample::~RCC_CustomizerExample() { g_panels.fetch_sub(1, std::memory_order_relaxed); }
+
+RCC_CustomizerExample* RCC_CustomizerExample::find(Runtime& rt) {
+  if (g_panels.load(std::memory_order_relaxed) == 0) return nullptr;
+  return rt.find_first_kept<RCC_CustomizerExample>();
+}
 
 void RCC_CustomizerExample::CheckUIs() {
   if (player_vehicle() == nullptr) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <limits>
 
 #include "platform/core/object.h"
@@ -47,6 +48,21 @@ float distance_for(const CarSize& s) { return s.length * 1.2f + 1.0f; }
 float height_for(const CarSize& s) { return s.top + 0.5f; }
 
 }  // namespace
+
+namespace {
+// Chase cameras constructed and not yet destroyed, in every runtime of the process: only ever
+// more than can be found, so none means a search would find none.
+std::atomic<int> g_chase_cameras{0};
+}  // namespace
+
+ChaseCamera::ChaseCamera() { g_chase_cameras.fetch_add(1, std::memory_order_relaxed); }
+
+ChaseCamera::~ChaseCamera() { g_chase_cameras.fetch_sub(1, std::memory_order_relaxed); }
+
+ChaseCamera* ChaseCamera::find(Runtime& rt) {
+  if (g_chase_cameras.load(std::memory_order_relaxed) == 0) return nullptr;
+  return rt.find_first<ChaseCamera>();
+}
 
 void ChaseCamera::set_target(CarController* car) { target_vehicle = car; }
 

@@ -16,6 +16,7 @@
 namespace platform {
 
 class CarController;
+class Runtime;
 class SceneObject;
 
 enum class CameraMode { TPS, Hood };
@@ -23,6 +24,13 @@ enum class CameraMode { TPS, Hood };
 class ChaseCamera : public Component {
  public:
   static constexpr double kAutoFocusSeconds = 3.0;
+
+  ChaseCamera();
+  ~ChaseCamera() override;
+  // The first chase camera on an active object, as the runtime's find_first finds it; with no
+  // chase camera made and not yet freed in the whole process (the menu has none), null without
+  // a search.
+  static ChaseCamera* find(Runtime& rt);
 
   Ref<CarController> target_vehicle;
   CameraMode mode = CameraMode::TPS;

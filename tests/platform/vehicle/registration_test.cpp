@@ -234,6 +234,31 @@ TEST_F(Registration, AManagerFindsTheCameraThatCameAfterIt) {
   EXPECT_EQ(cam.target_vehicle.get(), &car);
 }
 
+// Only a plain test: the fixture's runtime holds a chase camera. With none made anywhere the
+// look-up answers without a search; one made later, in this runtime or another, is found only
+// where it is, and a car registered after it gets it.
+TEST(FindChaseCamera, OneMadeLaterIsFoundWhereItIsAndTheNextCarGetsIt) {
+  Runtime r;
+  Trace t;
+  auto& m = r.create_object("Manager").add<RecordingManager>(t);
+  make_car(r, "First");
+  r.step(kDt);
+  EXPECT_EQ(ChaseCamera::find(r), nullptr);
+  EXPECT_EQ(t.back(), "manager.after_registration First active=true camera=false");
+
+  Runtime other;
+  other.create_object("Camera").add<ChaseCamera>();
+  EXPECT_EQ(ChaseCamera::find(r), nullptr);
+  auto& cam = r.create_object("Camera").add<ChaseCamera>();
+  EXPECT_EQ(ChaseCamera::find(r), &cam);
+  CarController& second = make_car(r, "Second", {5, kRideHeight, 0});
+  r.step(kDt);
+  EXPECT_EQ(m.active_player_camera.get(), &cam);
+  EXPECT_EQ(cam.target_vehicle.get(), &second);
+  cam.object().set_active(false);
+  EXPECT_EQ(ChaseCamera::find(r), nullptr);
+}
+
 TEST_F(Registration, TheInertHookRunsBeforeThePackagesEnableStepsAndStays) {
   SceneObject& o = rt.create_object("Preview");
   o.transform().set_position({0, kRideHeight, 0});
