@@ -1,6 +1,7 @@
-// Preference reads beside a plain hash-map look-up, and the end-of-frame flush of 100 changed
-// keys to a real file (one timed run, and a distribution over 2,000 frames) beside a flush with
-// nothing changed.
+// Preference reads beside a plain hash-map look-up, the end-of-frame flush of 100 changed keys
+// to a real file (one timed run, and a distribution over 2,000 frames) beside a flush with
+// nothing changed, and a scene change's hand-off of the checkpoint to the store's thread beside
+// the same checkpoint run in the frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -131,6 +132,45 @@ void BM_FlushDistribution(benchmark::State& state) {
   state.counters["max_ms"] = ms.back();
 }
 BENCHMARK(BM_FlushDistribution)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A scene change's hand-off of the checkpoint to the store's thread, as its frame pays it: the
+// thread sleeps between checkpoints, so the hand-off wakes it. Beside it, the same checkpoint
+// run in the frame, which the hand-off spares it. Each iteration follows a frame of a few
+// changed keys; only the call is timed, and the checkpoint is waited for before the next one.
+void BM_SceneChangeCheckpoint(benchmark::State& state) {
+  const bool aside = state.range(0) == 1;
+  BenchDir dir(aside ? "handoff" : "in-frame");
+  platform::Log log;
+  const auto keys = make_keys();
+  auto store = filled_store(dir, keys, log);
+  std::vector<double> us;
+  int frame = 0;
+  for (auto _ : state) {
+    ++frame;
+    for (int i = 0; i < 3; ++i)
+      store->set_int(keys[static_cast<std::size_t>((frame * 37 + i * 311) % kKeys)], frame + i);
+    if (!store->flush()) state.SkipWithError("flush failed");
+    const auto start = std::chrono::steady_clock::now();
+    if (aside)
+      store->start_checkpoint();
+    else
+      store->checkpoint();
+    const double d = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(d);
+    us.push_back(d * 1e6);
+    store->wait_for_checkpoint();
+  }
+  std::sort(us.begin(), us.end());
+  state.counters["median_us"] = us[us.size() / 2];
+  state.counters["p90_us"] = us[us.size() * 9 / 10];
+}
+BENCHMARK(BM_SceneChangeCheckpoint)
+    ->ArgName("aside")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // Baseline: the end of a frame that changed nothing.
 void BM_FlushNothingChanged(benchmark::State& state) {
