@@ -258,6 +258,7 @@ std::vector<Collider*> PhysicsWorld::overlap_sphere(Vec3 center, float radius, L
   btCollisionObject probe;
   probe.setCollisionShape(&shape);
   probe.setUserIndex(kQueryObject);
+  probe.setUserIndex2(-1);  // every pair bit: a query meets everything
   probe.setWorldTransform(bt_pose(center, Quat{}));
   OverlapCallback cb(*impl_, &probe, mask, triggers);
   impl_->world.contactTest(&probe, cb);

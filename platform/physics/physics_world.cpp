@@ -46,30 +46,20 @@ bool at_or_below(const SceneObject& o, const std::vector<const SceneObject*>& to
   return false;
 }
 
-struct ObjInfo {
-  bool query = false;
-  bool trigger = false;
-  bool moving = false;
-  bool dynamic = false;
-  const BodyRec* attached = nullptr;
-};
+// What the pair filter asks of an object, kept in its second user index when it joins the
+// world (an object without them, a query's probe, has all bits set: -1).
+enum : int { kPairQuery = 1, kPairTrigger = 2, kPairMoving = 4, kPairDynamic = 8, kPairAttached = 16 };
 
-ObjInfo info_of(const btCollisionObject* o) {
-  ObjInfo i;
-  if (o->getUserIndex() == kColliderObject) {
-    const auto* r = static_cast<const ColliderRec*>(o->getUserPointer());
-    i.trigger = r->key.trigger;
-    i.moving = r->moving();
-    i.attached = r->attached;
-  } else if (o->getUserIndex() == kBodyObject) {
-    const auto* b = static_cast<const BodyRec*>(o->getUserPointer());
-    i.moving = true;
-    i.dynamic = !b->kinematic;
-    i.attached = b;
-  } else {
-    i.query = true;
-  }
-  return i;
+int pair_bits(const ColliderRec& r) {
+  return (r.key.trigger ? kPairTrigger : 0) | (r.moving() ? kPairMoving : 0) | (r.attached != nullptr ? kPairAttached : 0);
+}
+
+int pair_bits(const BodyRec& b) { return kPairMoving | kPairAttached | (b.kinematic ? 0 : kPairDynamic); }
+
+// The body an object moves with, for one whose bits say it has one.
+const BodyRec* attached_of(const btCollisionObject* o) {
+  if (o->getUserIndex() == kBodyObject) return static_cast<const BodyRec*>(o->getUserPointer());
+  return static_cast<const ColliderRec*>(o->getUserPointer())->attached;
 }
 
 btTransform solo_pose(const ColliderRec& r) {
@@ -226,12 +216,14 @@ void StepWorld::updateAabbs() {
 // ---- Impl -----------------------------------------------------------------------------------
 
 bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
-  const ObjInfo a = info_of(static_cast<const btCollisionObject*>(p0->m_clientObject));
-  const ObjInfo b = info_of(static_cast<const btCollisionObject*>(p1->m_clientObject));
-  if (a.query || b.query) return true;
-  if (a.attached != nullptr && a.attached == b.attached) return false;  // parts of one body
-  if (a.trigger || b.trigger) return a.moving || b.moving;
-  return a.dynamic || b.dynamic;
+  const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+  const int fa = a->getUserIndex2(), fb = b->getUserIndex2();
+  const int either = fa | fb;
+  if ((either & kPairQuery) != 0) return true;
+  if ((fa & fb & kPairAttached) != 0 && attached_of(a) == attached_of(b)) return false;  // parts of one body
+  if ((either & kPairTrigger) != 0) return (either & kPairMoving) != 0;
+  return (either & kPairDynamic) != 0;
 }
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
@@ -301,6 +293,7 @@ void PhysicsWorld::Impl::attach(ColliderRec& r, BodyRec* body) {
   int flags = r.character ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
   if (r.key.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   r.solo->setCollisionFlags(flags);
+  r.solo->setUserIndex2(pair_bits(r));
   r.solo->forceActivationState(DISABLE_DEACTIVATION);
   r.solo->setWorldTransform(solo_pose(r));
   world.addCollisionObject(r.solo.get(), 1, -1);
@@ -352,6 +345,7 @@ void PhysicsWorld::Impl::rebuild(BodyRec& b) {
   b.compound = std::move(compound);
   b.body->setCollisionFlags(b.kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : 0);
   b.body->setFlags(BT_DISABLE_WORLD_GRAVITY);
+  b.body->setUserIndex2(pair_bits(b));
   b.body->forceActivationState(DISABLE_DEACTIVATION);
   world.addRigidBody(b.body.get(), 1, -1);
 }
