@@ -80,6 +80,7 @@ class Component : public Handled {
   bool live_ : 1 = false;  // received on_enable without a matching on_disable
   bool destroyed_ : 1 = false;
   bool start_pending_ : 1 = false;
+  bool has_routines_ : 1 = false;  // may own a routine the runtime still runs
   unsigned char batched_ : kPassCount = 0;  // one bit per pass whose batch holds it
   unsigned char skips_ : kPassCount = 0;    // one bit per pass its class does nothing in
 };

@@ -96,6 +96,7 @@ void ComponentClass::late_virtual(Component* const* b, Component* const* e) {
 
 void ComponentDelete::operator()(Component* c) const noexcept {
   ComponentPool& pool = cls->pool;
+  if (cls->sample == c) cls->sample = nullptr;
   void* slot = dynamic_cast<void*>(c);
   c->~Component();
   pool.release(slot);

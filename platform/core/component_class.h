@@ -69,6 +69,10 @@ class ComponentClass {
   RunFn runs[kPassCount];
   bool listed[kPassCount] = {};  // in that pass's list of classes
   bool compaction_queued = false;
+  // Its components added and not yet destroyed, and one of its components whose memory is
+  // still in place (null once that one's memory went), to learn conversions from.
+  std::size_t members = 0;
+  Component* sample = nullptr;
 
   // Whether this class's components convert to T, found out once with `sample`, one of them:
   // a look-up by type then costs an index for every component that is not a T.

@@ -153,11 +153,12 @@ ComponentClass& SceneObject::component_class(std::size_t id, std::unique_ptr<Com
 }
 
 void SceneObject::attach(ComponentPtr c) {
+  ComponentClass& cls = *c.get_deleter().cls;
+  ++cls.members;
+  if (cls.sample == nullptr) cls.sample = c.get();
   c->object_ = this;
   c->join(*rt_);
   Component& ref = *c;
-  // Most objects get a few: one allocation for them, not one per doubling.
-  if (components_.empty()) components_.reserve(4);
   components_.push_back(std::move(c));
   rt_->component_attached(ref);
 }

@@ -11,6 +11,7 @@
 #include "platform/core/component.h"
 #include "platform/core/component_class.h"
 #include "platform/core/ref.h"
+#include "platform/core/small_vector.h"
 #include "platform/math/quat.h"
 #include "platform/math/vec.h"
 
@@ -21,6 +22,9 @@ class Scene;
 class SceneObject;
 
 enum class Space { Self, World };
+
+using ChildList = SmallVector<Transform*, 4>;
+using ComponentList = SmallVector<ComponentPtr, 4>;
 
 class Transform {
  public:
@@ -101,7 +105,7 @@ class Transform {
   Transform* root();
   std::size_t child_count() const { return children_.size(); }
   Transform* child(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
-  const std::vector<Transform*>& children() const { return children_; }
+  const ChildList& children() const { return children_; }
   // Direct child by name (destroyed children are absent).
   Transform* find(std::string_view name) const;
   int sibling_index() const;
@@ -119,7 +123,7 @@ class Transform {
 
   SceneObject* owner_;
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  ChildList children_;
   Vec3 local_position_{};
   Quat local_rotation_{};
   Vec3 local_scale_{1, 1, 1};
@@ -170,15 +174,13 @@ class SceneObject : public Handled {
   template <class T>
   T* get() const {
     for (const auto& c : components_)
-      if (!c->destroyed_ && c.get_deleter().cls->template converts_to<T>(*c)) return dynamic_cast<T*>(c.get());
+      if (!c->destroyed_ && c.get_deleter().cls->template converts_to<T>(*c)) return cast_to<T>(c.get());
     return nullptr;
   }
   template <class T>
   std::vector<T*> get_all() const {
     std::vector<T*> out;
-    for (const auto& c : components_)
-      if (!c->destroyed_ && c.get_deleter().cls->template converts_to<T>(*c))
-        out.push_back(dynamic_cast<T*>(c.get()));
+    append_all<T>(out);
     return out;
   }
   // This object and its descendants, depth first; active objects only unless asked.
@@ -203,7 +205,7 @@ class SceneObject : public Handled {
       if (T* c = t->owner_->template get<T>()) return c;
     return nullptr;
   }
-  const std::vector<ComponentPtr>& components() const { return components_; }
+  const ComponentList& components() const { return components_; }
 
   SceneObject* child(std::size_t i) const;
   std::size_t child_count() const { return transform_.child_count(); }
@@ -220,8 +222,22 @@ class SceneObject : public Handled {
   template <class T>
   void collect_in_children(std::vector<T*>& out, bool include_inactive) const {
     if (destroyed_ || (!include_inactive && !active_in_hierarchy_)) return;
-    for (T* t : get_all<T>()) out.push_back(t);
+    append_all<T>(out);
     for (Transform* ch : transform_.children_) ch->owner_->template collect_in_children<T>(out, include_inactive);
+  }
+  template <class T>
+  void append_all(std::vector<T*>& out) const {
+    for (const auto& c : components_)
+      if (!c->destroyed_ && c.get_deleter().cls->template converts_to<T>(*c)) out.push_back(cast_to<T>(c.get()));
+  }
+  // Once its class is known to convert: a component type is reached by a static cast (no
+  // virtual bases here), an interface beside Component only by a dynamic one.
+  template <class T>
+  static T* cast_to(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>)
+      return static_cast<T*>(c);
+    else
+      return dynamic_cast<T*>(c);
   }
 
   Runtime* rt_;
@@ -235,7 +251,7 @@ class SceneObject : public Handled {
   bool built_ = false;                // false while a builder is still filling it in
   std::size_t store_index_ = 0;
   Transform transform_;
-  std::vector<ComponentPtr> components_;
+  ComponentList components_;
 };
 
 // What a subtree walk does after visiting an object: go into its children, step over them,

@@ -124,7 +124,7 @@ void Runtime::step(double dt) {
 
   // 2. Pending starts.
   if (!pending_starts_.empty()) {
-    std::vector<Component*> starts;
+    std::vector<Component*>& starts = starts_now_;
     starts.swap(pending_starts_);
     for (Component* c : starts) {
       c->start_pending_ = false;
@@ -134,6 +134,7 @@ void Runtime::step(double dt) {
       join_batches(*c);
       c->on_start();
     }
+    starts.clear();
   }
 
   // 3. Fixed steps.
@@ -367,10 +368,7 @@ SceneObject& Runtime::new_object(std::string name, SceneObject* parent, Scene* s
   objects_.push_back(std::move(obj));
   if (parent != nullptr) {
     ref.transform_.parent_ = &parent->transform_;
-    auto& siblings = parent->transform_.children_;
-    // A parent in a build gets several: one allocation for its first eight.
-    if (siblings.empty()) siblings.reserve(8);
-    siblings.push_back(&ref.transform_);
+    parent->transform_.children_.push_back(&ref.transform_);
   } else {
     ref.scene_ = scene;
     scene->roots_.push_back(&ref);
@@ -584,6 +582,7 @@ void Runtime::mark_destroyed(SceneObject& obj) {
     for (auto& c : o.components_) {
       if (!c->destroyed_) {
         c->destroyed_ = true;
+        --c.get_deleter().cls->members;
         leave_batches(*c, kAllPasses);
         c->invalidate();
         stop_routines_of(*c);
@@ -597,6 +596,7 @@ void Runtime::mark_destroyed(SceneObject& obj) {
 void Runtime::mark_destroyed(Component& c) {
   if (c.destroyed_) return;
   c.destroyed_ = true;
+  if (ComponentClass* cls = class_of(c)) --cls->members;
   leave_batches(c, kAllPasses);
   c.invalidate();
   stop_routines_of(c);
@@ -733,14 +733,18 @@ void Runtime::release_garbage(bool all) {
   // in the graveyard's memory: the end of the frame does it.
   if (passes_running_ > 0) return;
   if (!to_compact_.empty()) compact_batches();
-  if (!unloaded_.empty()) {
+  if (unloaded_head_ < unloaded_.size()) {
     // The change's own frame and the new scene's first (every start, its first physics step)
     // free only what earlier changes left.
-    const std::size_t waiting = unloaded_.size();
+    const std::size_t waiting = unloaded_.size() - unloaded_head_;
     const std::size_t ready = all || frame_ > unloaded_frame_ + 1 ? waiting : waiting - unloaded_fresh_;
     const std::size_t n = all ? waiting : std::min(ready, std::max(kUnloadedSlice, waiting / kUnloadedShare));
-    for (std::size_t i = 0; i < n; ++i) unloaded_.pop_front();
-    if (unloaded_fresh_ > unloaded_.size()) unloaded_fresh_ = unloaded_.size();
+    for (std::size_t i = 0; i < n; ++i) unloaded_[unloaded_head_++].reset();
+    if (unloaded_head_ == unloaded_.size()) {
+      unloaded_.clear();
+      unloaded_head_ = 0;
+    }
+    if (unloaded_fresh_ > waiting - n) unloaded_fresh_ = waiting - n;
   }
   if (object_graveyard_.empty() && component_graveyard_.empty()) return;
   drop_destroyed_starts();
@@ -757,7 +761,15 @@ void Runtime::retire_unloaded() {
   drop_destroyed_starts();
   if (unloaded_frame_ != frame_) unloaded_fresh_ = 0;
   unloaded_fresh_ += object_graveyard_.size();
-  for (auto& o : object_graveyard_) unloaded_.push_back(std::move(o));
+  if (unloaded_.empty()) {
+    unloaded_.swap(object_graveyard_);  // the usual case: no copy, and both keep their storage
+  } else {
+    if (unloaded_head_ > 0) {
+      unloaded_.erase(unloaded_.begin(), unloaded_.begin() + static_cast<std::ptrdiff_t>(unloaded_head_));
+      unloaded_head_ = 0;
+    }
+    for (auto& o : object_graveyard_) unloaded_.push_back(std::move(o));
+  }
   object_graveyard_.clear();
   unloaded_frame_ = frame_;
 }
@@ -862,11 +874,11 @@ void Runtime::open_scene_now(int build_index) {
 }
 
 void Runtime::unload_scene(Scene& scene) {
-  object_graveyard_.reserve(object_graveyard_.size() + objects_.size());  // most of them go
   // What the scene's own callbacks make while it closes (an on_disable, an on_destroy) becomes
   // one of its roots, and goes with it in the next round; otherwise it would run on in no scene.
   constexpr int kRounds = 16;
-  std::vector<SceneObject*> roots;
+  ScratchList scratch(*this);
+  std::vector<SceneObject*>& roots = scratch.list();
   for (int round = 0;; ++round) {
     roots.clear();
     for (SceneObject* r : scene.roots_)
@@ -933,6 +945,7 @@ RoutineHandle Runtime::start_routine(Component& owner, Routine r) {
   h.promise().rt = this;
   const std::uint64_t id = next_routine_id_++;
   routines_.push_back({h, &owner, id, false, false});
+  owner.has_routines_ = true;
   resume(routines_.size() - 1);
   return {id};
 }
@@ -965,7 +978,10 @@ void Runtime::stop_routine(RoutineHandle h) {
     if (slot.id == h.id && !slot.dead) kill(slot);
 }
 
-void Runtime::stop_routines_of(const Component& owner) {
+void Runtime::stop_routines_of(Component& owner) {
+  // Most components never start one: no search of every routine for each of them.
+  if (!owner.has_routines_) return;
+  owner.has_routines_ = false;
   for (auto& slot : routines_)
     if (slot.owner == &owner && !slot.dead) kill(slot);
 }

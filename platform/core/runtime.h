@@ -115,6 +115,7 @@ class Runtime : private HandleTable {
   std::vector<SceneObject*> find_all_with_tag(std::string_view tag) const;
   template <class T>
   T* find_first() const {
+    if (none_of_type<T>()) return nullptr;
     T* found = nullptr;
     walk_active([&](SceneObject& o) {
       found = o.get<T>();
@@ -134,11 +135,22 @@ class Runtime : private HandleTable {
   template <class T>
   std::vector<T*> find_all() const {
     std::vector<T*> out;
+    if (none_of_type<T>()) return out;
     walk_active([&](SceneObject& o) {
-      for (T* t : o.get_all<T>()) out.push_back(t);
+      o.append_all<T>(out);
       return true;
     });
     return out;
+  }
+  // True when no component of this runtime that is not destroyed is a T, told by the classes
+  // alone: a search for a type the scene lacks then walks nothing. False when it cannot tell.
+  template <class T>
+  bool none_of_type() const {
+    for (const auto& cls : classes_) {
+      if (cls == nullptr || cls->members == 0) continue;
+      if (cls->sample == nullptr || cls->template converts_to<T>(*cls->sample)) return false;
+    }
+    return true;
   }
   // Path of names from a root of the active scene (or of the kept objects), active or not.
   SceneObject* find_path(std::string_view path) const;
@@ -163,7 +175,7 @@ class Runtime : private HandleTable {
   // ---- Routines ---------------------------------------------------------------------------
   RoutineHandle start_routine(Component& owner, Routine r);
   void stop_routine(RoutineHandle h);
-  void stop_routines_of(const Component& owner);
+  void stop_routines_of(Component& owner);
   bool routine_running(RoutineHandle h) const;
   std::size_t routine_count() const;
 
@@ -316,10 +328,13 @@ class Runtime : private HandleTable {
   std::vector<ComponentPtr> component_graveyard_;
   // A replaced scene's objects: out of every list and unreachable, so their memory goes back
   // over the frames after the change instead of in the change's frame.
-  std::deque<ObjectPtr> unloaded_;
+  // A queue freed from `unloaded_head_` on; its storage is kept from change to change.
+  std::vector<ObjectPtr> unloaded_;
+  std::size_t unloaded_head_ = 0;
   std::size_t unloaded_fresh_ = 0;    // those at the back from the newest unload's frame
   std::uint64_t unloaded_frame_ = 0;  // the frame of the newest unload
   std::vector<Component*> pending_starts_;
+  std::vector<Component*> starts_now_;  // the frame's starts, swapped with pending_starts_
   std::vector<SceneObject*> pending_object_destroys_;
   std::vector<Component*> pending_component_destroys_;
   std::vector<Delayed> delayed_;

@@ -5,7 +5,6 @@
 //
 //   UI_BIND(start.on_click, mgr, uihandle, Start_Mision);            // event's own argument, if any
 //   UI_BIND(fps30.on_click, settings, setting_manager, Set_framerate, 0);  // fixed argument
-#include <functional>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -40,20 +39,20 @@ std::string arg_text(const A& a) {
 
 // Calls target.method with the event's arguments, with none, or with the fixed arguments given
 // (a method bound with fixed arguments ignores the event's own). Pass std::ref(x) to bind an
-// object itself, e.g. a dropdown handed to its own handler.
+// object itself, e.g. a dropdown handed to its own handler. `name` is kept, not copied: a literal.
 template <class... EvArgs, class T, class C, class R, class... MArgs, class... Fixed>
-ListenerId bind(Event<EvArgs...>& event, T& target, R (C::*method)(MArgs...), std::string name,
-                Fixed... fixed) {
+ListenerId bind(Event<EvArgs...>& event, T& target, R (C::*method)(MArgs...), const char* name, Fixed... fixed) {
   static_assert(std::is_base_of_v<C, T>, "the handler must be a method of the target");
   C* self = &target;
   typename Event<EvArgs...>::Detail detail;
   if constexpr (std::is_same_v<C, SceneObject> && sizeof...(Fixed) > 0 && (std::is_integral_v<Fixed> && ...)) {
-    // An object switched by the engine's own call: the tree names the object and the value.
-    std::string args;
-    ((args += ", " + bind_detail::arg_text(fixed)), ...);
-    detail = [obj = Ref<SceneObject>(&target), args] {
+    // An object switched by the engine's own call: the tree names the object and the value,
+    // written out only when the tree prints.
+    detail = [obj = Ref<SceneObject>(&target), fixed...] {
       const SceneObject* o = obj.get();
-      return "(" + (o != nullptr ? o->path() : std::string("gone")) + args + ")";
+      std::string text = "(" + (o != nullptr ? o->path() : std::string("gone"));
+      ((text += ", " + bind_detail::arg_text(fixed)), ...);
+      return text + ")";
     };
   }
   auto call = [self, method, args = std::tuple<Fixed...>(std::move(fixed)...)]([[maybe_unused]] EvArgs... ev) {
@@ -65,9 +64,9 @@ ListenerId bind(Event<EvArgs...>& event, T& target, R (C::*method)(MArgs...), st
       (self->*method)(ev...);
   };
   if constexpr (std::is_base_of_v<Handled, T>)
-    return event.add(static_cast<const Handled&>(target), std::move(call), std::move(name), std::move(detail));
+    return event.add_named(static_cast<const Handled&>(target), std::move(call), name, std::move(detail));
   else
-    return event.add(std::move(call), std::move(name), std::move(detail));
+    return event.add_named(std::move(call), name, std::move(detail));
 }
 
 }  // namespace platform

@@ -97,6 +97,13 @@ TEST(Routines, EndWithTheirComponentAndOnDeactivation) {
   o.set_active(true);  // reactivation does not bring it back
   rt.run_frames(3, 0.02);
   EXPECT_EQ(a.ticks, 1);
+  // One started after that ends at the next deactivation all the same.
+  auto again = a.start_routine(a.Frames());
+  rt.step(0.02);
+  EXPECT_EQ(a.ticks, 2);
+  o.set_active(false);
+  EXPECT_FALSE(rt.routine_running(again));
+  o.set_active(true);
 
   auto& b = o.add<Timer>(t);
   auto hb = b.start_routine(b.Frames());

@@ -1,0 +1,96 @@
+#pragma once
+// A vector whose first N elements live inside it. A scene build makes hundreds of objects, most
+// with a few components and a few children: kept inline, their lists cost no allocation.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <new>
+#include <utility>
+
+namespace platform {
+
+template <class T, std::size_t N>
+class SmallVector {
+ public:
+  using value_type = T;
+  using iterator = T*;
+  using const_iterator = const T*;
+  using reverse_iterator = std::reverse_iterator<T*>;
+  using const_reverse_iterator = std::reverse_iterator<const T*>;
+
+  SmallVector() = default;
+  // It points into itself: it stays where it was made.
+  SmallVector(const SmallVector&) = delete;
+  SmallVector& operator=(const SmallVector&) = delete;
+  ~SmallVector() {
+    clear();
+    if (data_ != inline_data()) std::allocator<T>().deallocate(data_, cap_);
+  }
+
+  iterator begin() { return data_; }
+  iterator end() { return data_ + size_; }
+  const_iterator begin() const { return data_; }
+  const_iterator end() const { return data_ + size_; }
+  reverse_iterator rbegin() { return reverse_iterator(end()); }
+  reverse_iterator rend() { return reverse_iterator(begin()); }
+  const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
+  const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  T& operator[](std::size_t i) { return data_[i]; }
+  const T& operator[](std::size_t i) const { return data_[i]; }
+  T& back() { return data_[size_ - 1]; }
+  const T& back() const { return data_[size_ - 1]; }
+
+  void push_back(T&& v) {
+    if (size_ == cap_) grow();
+    ::new (static_cast<void*>(data_ + size_)) T(std::move(v));
+    ++size_;
+  }
+  void push_back(const T& v) {
+    if (size_ == cap_) {
+      T copy(v);  // v may live in the storage that grow() moves
+      grow();
+      ::new (static_cast<void*>(data_ + size_)) T(std::move(copy));
+    } else {
+      ::new (static_cast<void*>(data_ + size_)) T(v);
+    }
+    ++size_;
+  }
+  iterator erase(const_iterator pos) { return erase(pos, pos + 1); }
+  iterator erase(const_iterator first, const_iterator last) {
+    T* f = data_ + (first - data_);
+    T* l = data_ + (last - data_);
+    if (f == l) return f;
+    T* tail = std::move(l, end(), f);
+    std::destroy(tail, end());
+    size_ -= static_cast<std::uint32_t>(l - f);
+    return f;
+  }
+  void clear() {
+    std::destroy(begin(), end());
+    size_ = 0;
+  }
+
+ private:
+  T* inline_data() { return std::launder(reinterpret_cast<T*>(inline_)); }
+  void grow() {
+    const std::uint32_t cap = cap_ * 2;
+    T* d = std::allocator<T>().allocate(cap);
+    std::uninitialized_move(begin(), end(), d);
+    std::destroy(begin(), end());
+    if (data_ != inline_data()) std::allocator<T>().deallocate(data_, cap_);
+    data_ = d;
+    cap_ = cap;
+  }
+
+  alignas(T) unsigned char inline_[N * sizeof(T)];
+  T* data_ = inline_data();
+  std::uint32_t size_ = 0;
+  std::uint32_t cap_ = N;
+};
+
+}  // namespace platform

@@ -1,0 +1,193 @@
+// Look-ups by type give exactly what a walk of the tree gives, whether the classes can tell at
+// once that there is none or the tree has to be walked: members active or not, destroyed, freed,
+// kept across loads, and reached through a base or an interface beside Component.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/runtime.h"
+
+namespace platform::testing {
+namespace {
+
+class Marker : public Component {};
+class Other : public Component {};
+class Iface {
+ public:
+  virtual ~Iface() = default;
+  int tag = 7;
+};
+// Component is not the first base here: a wrong pointer adjustment shows.
+class Mixed : public Iface, public Marker {};
+class Derived : public Marker {};
+class Never : public Component {};
+
+// The tree walk every look-up must agree with: active objects, parent first in child order,
+// each object's components in order, destroyed ones left out.
+template <class T>
+void walk(const SceneObject& o, std::vector<T*>& out) {
+  if (o.destroyed() || !o.active_in_hierarchy()) return;
+  for (const auto& c : o.components())
+    if (!c->destroyed())
+      if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  for (std::size_t i = 0; i < o.child_count(); ++i) walk(*o.child(i), out);
+}
+template <class T>
+std::vector<T*> reference(Runtime& rt) {
+  std::vector<T*> out;
+  for (const Scene* s : {&rt.active_scene(), static_cast<const Scene*>(&rt.persistent_scene())})
+    for (const SceneObject* r : s->roots()) walk(*r, out);
+  return out;
+}
+
+template <class T>
+void expect_agrees(Runtime& rt, const std::string& label) {
+  const std::vector<T*> want = reference<T>(rt);
+  EXPECT_EQ(rt.find_all<T>(), want) << label;
+  EXPECT_EQ(rt.find_first<T>(), want.empty() ? nullptr : want.front()) << label;
+}
+void expect_all_agree(Runtime& rt, const std::string& label) {
+  expect_agrees<Marker>(rt, label + " Marker");
+  expect_agrees<Other>(rt, label + " Other");
+  expect_agrees<Iface>(rt, label + " Iface");
+  expect_agrees<Mixed>(rt, label + " Mixed");
+  expect_agrees<Derived>(rt, label + " Derived");
+  expect_agrees<Never>(rt, label + " Never");
+}
+
+struct Case {
+  const char* name;
+  std::function<void(Runtime&)> play;  // builds and changes the tree, frames included
+  std::size_t markers;                 // how many Marker look-ups find at the end
+};
+
+const Case kCases[] = {
+    {"nothing of the type was ever made", [](Runtime& rt) { rt.create_object("a").add<Other>(); }, 0},
+    {"only on an inactive object",
+     [](Runtime& rt) {
+       auto& o = rt.create_object("off");
+       o.add<Marker>();
+       o.set_active(false);
+       rt.create_object("on").add<Other>();
+     },
+     0},
+    {"under an inactive parent, then the parent comes back",
+     [](Runtime& rt) {
+       auto& p = rt.create_object("p");
+       p.set_active(false);
+       rt.create_object("c", &p).add<Derived>();
+       rt.step(0.02);
+       p.set_active(true);
+     },
+     1},
+    {"destroyed in this frame",
+     [](Runtime& rt) {
+       auto& m = rt.create_object("m").add<Marker>();
+       rt.step(0.02);
+       rt.destroy(m);
+     },
+     0},
+    {"the component and then its object destroyed, another left",
+     [](Runtime& rt) {
+       auto& o = rt.create_object("o");
+       auto& m = o.add<Marker>();
+       rt.create_object("left").add<Marker>();
+       rt.destroy(m);
+       rt.destroy(o);
+       rt.destroy_immediate(rt.create_object("now").add<Marker>());
+     },
+     1},
+    {"the first one made freed, a later one still there",
+     [](Runtime& rt) {
+       auto& first = rt.create_object("first");
+       first.add<Mixed>();
+       auto& later = rt.create_object("later");
+       later.add<Mixed>();
+       later.set_active(false);
+       rt.destroy(first);
+       rt.run_frames(3, 0.02);  // first's memory is gone
+       later.set_active(true);
+     },
+     1},
+    {"tree order, not the order made",
+     [](Runtime& rt) {
+       auto& a = rt.create_object("a");
+       auto& b = rt.create_object("b");
+       b.add<Marker>();
+       rt.create_object("a1", &a).add<Derived>();
+       a.add<Mixed>();
+       auto& a0 = rt.create_object("a0", &a);
+       a0.add<Marker>();
+       a0.add<Other>();
+       a0.add<Marker>();
+     },
+     5},
+    {"kept across a load, the scene's own gone",
+     [](Runtime& rt) {
+       rt.register_scene(1, "One", [](Runtime& r) { r.create_object("scene").add<Marker>(); });
+       rt.register_scene(2, "Two", [](Runtime& r) { r.create_object("two").add<Other>(); });
+       rt.open_scene_now(1);
+       auto& kept = rt.create_object("kept");
+       kept.add<Derived>();
+       rt.keep_across_loads(kept);
+       rt.load_scene(2);
+       rt.step(0.02);
+     },
+     1},
+    {"every one gone with its scene",
+     [](Runtime& rt) {
+       rt.register_scene(1, "One", [](Runtime& r) { r.create_object("scene").add<Mixed>(); });
+       rt.register_scene(2, "Two", [](Runtime& r) { r.create_object("two").add<Other>(); });
+       rt.open_scene_now(1);
+       rt.step(0.02);
+       rt.load_scene(2);
+       rt.step(0.02);
+     },
+     0},
+};
+
+TEST(LookUpByType, AgreesWithTheTreeWalk) {
+  for (const Case& c : kCases) {
+    Runtime rt;
+    c.play(rt);
+    expect_all_agree(rt, c.name);
+    EXPECT_EQ(rt.find_all<Marker>().size(), c.markers) << c.name;
+    // Asked again (the classes have learnt the answer) and after more frames.
+    expect_all_agree(rt, std::string(c.name) + ", again");
+    rt.run_frames(3, 0.02);
+    expect_all_agree(rt, std::string(c.name) + ", frames later");
+  }
+}
+
+TEST(LookUpByType, ReachesTheRightPartOfAComponentWithTwoBases) {
+  Runtime rt;
+  auto& o = rt.create_object("o");
+  o.add<Other>();
+  Mixed& m = o.add<Mixed>();
+  EXPECT_EQ(o.get<Marker>(), static_cast<Marker*>(&m));
+  EXPECT_EQ(o.get<Iface>(), static_cast<Iface*>(&m));
+  EXPECT_EQ(o.get<Iface>()->tag, 7);
+  EXPECT_EQ(o.get_all<Marker>(), (std::vector<Marker*>{&m}));
+  EXPECT_EQ(o.get_in_children<Iface>(), static_cast<Iface*>(&m));
+  EXPECT_EQ(o.get_all_in_children<Mixed>(), (std::vector<Mixed*>{&m}));
+  EXPECT_EQ(rt.find_first<Iface>(), static_cast<Iface*>(&m));
+}
+
+TEST(LookUpByType, KeptLookUpFollowsTheFirstOne) {
+  Runtime rt;
+  EXPECT_EQ(rt.find_first_kept<Marker>(), nullptr);
+  auto& a = rt.create_object("a");
+  Marker& first = a.add<Marker>();
+  EXPECT_EQ(rt.find_first_kept<Marker>(), &first);
+  a.set_active(false);
+  EXPECT_EQ(rt.find_first_kept<Marker>(), nullptr);
+  Marker& second = rt.create_object("b").add<Derived>();
+  EXPECT_EQ(rt.find_first_kept<Marker>(), &second);
+  rt.destroy(second.object());
+  EXPECT_EQ(rt.find_first_kept<Marker>(), nullptr);
+}
+
+}  // namespace
+}  // namespace platform::testing

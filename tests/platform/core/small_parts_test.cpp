@@ -1,0 +1,130 @@
+// The runtime's own small containers: the inline vector of an object's components and children,
+// and the callback that event listeners are kept in.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/callback.h"
+#include "platform/core/small_vector.h"
+
+namespace platform::testing {
+namespace {
+
+// Counts how many are alive, so that a lost or doubled element shows.
+struct Item {
+  explicit Item(int v, int& alive) : value(std::make_unique<int>(v)), alive(&alive) { ++alive; }
+  Item(Item&& o) noexcept : value(std::move(o.value)), alive(o.alive) { ++*alive; }
+  Item& operator=(Item&& o) noexcept {
+    value = std::move(o.value);
+    return *this;
+  }
+  ~Item() { --*alive; }
+  std::unique_ptr<int> value;
+  int* alive;
+};
+
+std::vector<int> values(const SmallVector<Item, 3>& v) {
+  std::vector<int> out;
+  for (const Item& i : v) out.push_back(*i.value);
+  return out;
+}
+
+TEST(SmallVector, KeepsOrderAndEveryElementInsideAndPastItsInlineRoom) {
+  struct Case {
+    int count;
+    int erase_at;  // then one erased there
+  };
+  for (const Case c : {Case{2, 0}, Case{3, 2}, Case{4, 1}, Case{9, 8}, Case{9, 0}}) {
+    int alive = 0;
+    {
+      SmallVector<Item, 3> v;
+      std::vector<int> want;
+      for (int i = 0; i < c.count; ++i) {
+        v.push_back(Item(i, alive));
+        want.push_back(i);
+      }
+      EXPECT_EQ(values(v), want) << c.count;
+      EXPECT_EQ(alive, c.count);
+      v.erase(v.begin() + c.erase_at);
+      want.erase(want.begin() + c.erase_at);
+      EXPECT_EQ(values(v), want) << c.count;
+      EXPECT_EQ(v.size(), want.size());
+      EXPECT_EQ(alive, c.count - 1);
+      std::vector<int> backwards(v.size());
+      std::transform(v.rbegin(), v.rend(), backwards.rbegin(), [](const Item& i) { return *i.value; });
+      EXPECT_EQ(backwards, want);
+    }
+    EXPECT_EQ(alive, 0) << c.count;  // the vector's end destroys what is left, inline or not
+  }
+}
+
+TEST(SmallVector, ErasesARunAndTakesACopyOfItsOwnElement) {
+  SmallVector<int, 2> v;
+  for (int i = 0; i < 6; ++i) v.push_back(i);
+  v.erase(std::remove_if(v.begin(), v.end(), [](int x) { return x % 2 == 1; }), v.end());
+  EXPECT_EQ(std::vector<int>(v.begin(), v.end()), (std::vector<int>{0, 2, 4}));
+  // A push of one of its own elements when full: the copy is taken before the storage moves.
+  SmallVector<std::string, 2> s;
+  s.push_back(std::string(40, 'a'));
+  s.push_back(std::string(40, 'b'));
+  s.push_back(s[0]);
+  EXPECT_EQ(s[2], std::string(40, 'a'));
+  s.clear();
+  EXPECT_TRUE(s.empty());
+}
+
+TEST(Callback, CallsCopiesAndMovesSmallAndLargeTargets) {
+  int calls = 0;
+  std::string big(100, 'x');
+  auto small = [&calls](int n) { calls += n; };
+  auto large = [&calls, big, pad = std::array<char, 64>{}](int n) { calls += n * static_cast<int>(big.size() / 100); };
+  for (int variant = 0; variant < 2; ++variant) {
+    calls = 0;
+    Callback<void(int)> f;
+    if (variant == 0)
+      f = small;
+    else
+      f = large;
+    ASSERT_TRUE(f);
+    f(1);
+    Callback<void(int)> copy = f;
+    copy(2);
+    Callback<void(int)> moved = std::move(copy);
+    EXPECT_FALSE(copy);
+    moved(3);
+    f = moved;  // assigned over a live target
+    f(4);
+    EXPECT_EQ(calls, 10) << variant;
+  }
+}
+
+TEST(Callback, EmptyFromNothingAnEmptyFunctionOrANullPointer) {
+  EXPECT_FALSE(Callback<void()>());
+  EXPECT_FALSE(Callback<void()>(nullptr));
+  EXPECT_FALSE(Callback<void()>(std::function<void()>()));
+  void (*none)() = nullptr;
+  EXPECT_FALSE(Callback<void()>(none));
+  EXPECT_TRUE(Callback<void()>([] {}));
+}
+
+TEST(Callback, KeepsStateAndReturnsAValue) {
+  Callback<int()> counter = [n = 0]() mutable { return ++n; };
+  EXPECT_EQ(counter(), 1);
+  EXPECT_EQ(counter(), 2);
+  Callback<int()> copy = counter;  // its own state from here
+  EXPECT_EQ(copy(), 3);
+  EXPECT_EQ(counter(), 3);
+  auto shared = std::make_shared<int>(5);
+  Callback<std::string(const std::string&)> text = [shared](const std::string& s) { return s + std::to_string(*shared); };
+  EXPECT_EQ(text("v"), "v5");
+  text = nullptr;
+  EXPECT_EQ(shared.use_count(), 1);  // the target went with it
+}
+
+}  // namespace
+}  // namespace platform::testing
