@@ -62,8 +62,8 @@ const CarModel kModels[kCarCount] = {
 
 constexpr float kChassisLift = 0.1f;  // the chassis clears the ground under the wheels
 
-SceneObject& child(SceneObject& parent, std::string name, Vec3 local_position = {}) {
-  SceneObject& o = object(parent.runtime(), std::move(name), &parent);
+SceneObject& child(SceneObject& parent, std::string_view name, Vec3 local_position = {}) {
+  SceneObject& o = object(parent.runtime(), name, &parent);
   o.transform().set_local_position(local_position);
   return o;
 }

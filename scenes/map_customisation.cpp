@@ -56,15 +56,15 @@ constexpr Vec3 kEntry{30, 1, 10};
 constexpr Vec3 kExit{30, 1, 35};
 const Vec3 kTriggerSize{6, 4, 6};
 
-SceneObject& local(Runtime& rt, std::string name, SceneObject& parent, Vec3 at) {
-  SceneObject& o = object(rt, std::move(name), &parent);
+SceneObject& local(Runtime& rt, std::string_view name, SceneObject& parent, Vec3 at) {
+  SceneObject& o = object(rt, name, &parent);
   o.transform().set_local_position(at);
   return o;
 }
 
-Slider& slider(Runtime& rt, std::string name, SceneObject& parent, float lo, float hi, float value,
+Slider& slider(Runtime& rt, std::string_view name, SceneObject& parent, float lo, float hi, float value,
                bool whole = false) {
-  Slider& s = object(rt, std::move(name), &parent).add<Slider>();
+  Slider& s = object(rt, name, &parent).add<Slider>();
   s.set_max_value(hi);
   s.set_min_value(lo);
   s.set_whole_numbers(whole);
@@ -72,14 +72,14 @@ Slider& slider(Runtime& rt, std::string name, SceneObject& parent, float lo, flo
   return s;
 }
 
-Toggle& toggle(Runtime& rt, std::string name, SceneObject& parent, bool on) {
-  Toggle& t = object(rt, std::move(name), &parent).add<Toggle>();
+Toggle& toggle(Runtime& rt, std::string_view name, SceneObject& parent, bool on) {
+  Toggle& t = object(rt, name, &parent).add<Toggle>();
   t.set_is_on(on);
   return t;
 }
 
-InputField& field(Runtime& rt, std::string name, SceneObject& parent, std::string text) {
-  InputField& f = object(rt, std::move(name), &parent).add<InputField>();
+InputField& field(Runtime& rt, std::string_view name, SceneObject& parent, std::string text) {
+  InputField& f = object(rt, name, &parent).add<InputField>();
   f.set_text(std::move(text));
   return f;
 }
@@ -209,9 +209,9 @@ void add_assists(Runtime& rt, Panel& panel, SceneObject& menu) {
 }
 
 // Three sliders that make a colour; each move hands the picker to `handler`.
-void slider_picker(Runtime& rt, std::string name, SceneObject& parent, Panel& panel,
+void slider_picker(Runtime& rt, std::string_view name, SceneObject& parent, Panel& panel,
                    void (Panel::*handler)(SliderColorPicker&), const char* handler_name) {
-  SceneObject& o = object(rt, std::move(name), &parent);
+  SceneObject& o = object(rt, name, &parent);
   SliderColorPicker& picker = o.add<SliderColorPicker>();
   for (auto [channel, ref] : {std::pair{"R", &SliderColorPicker::red_slider}, std::pair{"G", &SliderColorPicker::green_slider},
                               std::pair{"B", &SliderColorPicker::blue_slider}}) {

@@ -35,9 +35,9 @@ namespace scenes {
 namespace {
 
 // The initialiser sits on the dropdown's object and sets it up when the panel first opens.
-Dropdown& options_dropdown(Runtime& rt, std::string name, SceneObject& panel, DropdownKind kind,
+Dropdown& options_dropdown(Runtime& rt, std::string_view name, SceneObject& panel, DropdownKind kind,
                            std::vector<std::string> entries) {
-  SceneObject& o = object(rt, std::move(name), &panel);
+  SceneObject& o = object(rt, name, &panel);
   Dropdown& d = o.add<Dropdown>();
   d.options = std::move(entries);
   d.refresh_shown_value();
@@ -45,9 +45,9 @@ Dropdown& options_dropdown(Runtime& rt, std::string name, SceneObject& panel, Dr
   return d;
 }
 
-DriveButton& drive_button(Runtime& rt, std::string name, SceneObject& parent, DriveButtonKind kind,
+DriveButton& drive_button(Runtime& rt, std::string_view name, SceneObject& parent, DriveButtonKind kind,
                           bool gradual = false) {
-  SceneObject& o = object(rt, std::move(name), &parent);
+  SceneObject& o = object(rt, name, &parent);
   o.add<PointerArea>();
   DriveButton& b = o.add<DriveButton>();
   b.kind = kind;

@@ -42,8 +42,8 @@ TemplateRef traffic_car() {
   return tpl;
 }
 
-Slider& slider(Runtime& rt, std::string name, SceneObject& parent, float lo, float hi, float value, bool whole) {
-  Slider& s = object(rt, std::move(name), &parent).add<Slider>();
+Slider& slider(Runtime& rt, std::string_view name, SceneObject& parent, float lo, float hi, float value, bool whole) {
+  Slider& s = object(rt, name, &parent).add<Slider>();
   s.set_max_value(hi);
   s.set_min_value(lo);
   s.set_whole_numbers(whole);

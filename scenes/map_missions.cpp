@@ -123,8 +123,8 @@ TemplateRef found_effect() {
   return tpl;
 }
 
-SceneObject& placed(Runtime& rt, std::string name, SceneObject& parent, Pose p) {
-  return scenes::placed(rt, std::move(name), p.at, &parent, p.yaw);
+SceneObject& placed(Runtime& rt, std::string_view name, SceneObject& parent, Pose p) {
+  return scenes::placed(rt, name, p.at, &parent, p.yaw);
 }
 
 // A button that closes the panel it sits on, as the editor's SetActive(false) entry does.

@@ -12,8 +12,8 @@ namespace scenes {
 
 namespace {
 
-InputField& field(Runtime& rt, std::string name, SceneObject& parent) {
-  return object(rt, std::move(name), &parent).add<InputField>();
+InputField& field(Runtime& rt, std::string_view name, SceneObject& parent) {
+  return object(rt, name, &parent).add<InputField>();
 }
 
 }  // namespace

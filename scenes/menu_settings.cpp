@@ -60,9 +60,9 @@ SavedSwitch& saved_switch(Runtime& rt, SceneObject& panel, const char* name) {
 }
 
 // A button that shows a toggle: the menu sets the toggle; the button calls the handler.
-Button& shown_toggle_button(Runtime& rt, SceneObject& group, std::string name,
+Button& shown_toggle_button(Runtime& rt, SceneObject& group, std::string_view name,
                             std::vector<Ref<SceneObject>>& toggles) {
-  Button& b = button(rt, std::move(name), group);
+  Button& b = button(rt, name, group);
   b.object().add<Toggle>();
   toggles.emplace_back(b.object());
   return b;

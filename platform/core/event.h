@@ -9,6 +9,7 @@
 
 #include "platform/core/callback.h"
 #include "platform/core/ref.h"
+#include "platform/core/small_vector.h"
 
 namespace platform {
 
@@ -55,7 +56,7 @@ class Event {
   // Listeners added or removed by a listener take effect from the next invoke.
   void invoke(Args... args) const {
     if (listeners_.empty()) return;
-    const auto snapshot = listeners_;
+    const std::vector<Listener> snapshot(listeners_.begin(), listeners_.end());
     for (const auto& l : snapshot) {
       if (l.owned && !l.owner.alive()) continue;
       l.fn(args...);
@@ -91,7 +92,8 @@ class Event {
     listeners_.push_back({next_id_, std::move(fn), static_name, std::move(text), std::move(detail), owner, owned});
     return next_id_++;
   }
-  std::vector<Listener> listeners_;
+  // Most events of a scene get one listener: it is kept in place, not allocated.
+  SmallVector<Listener, 1> listeners_;
   ListenerId next_id_ = 1;
 };
 

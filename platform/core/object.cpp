@@ -133,7 +133,9 @@ bool Transform::is_child_of(const Transform& other) const {
 
 // ---- SceneObject ----------------------------------------------------------------------------
 
-SceneObject::SceneObject(Runtime& rt, std::string name) : rt_(&rt), name_(std::move(name)), transform_(*this) {
+SceneObject::SceneObject(Runtime& rt, std::string_view name) : rt_(&rt), name_(name), transform_(*this) { join(rt); }
+
+SceneObject::SceneObject(Runtime& rt, std::string&& name) : rt_(&rt), name_(std::move(name)), transform_(*this) {
   join(rt);
 }
 

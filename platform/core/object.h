@@ -137,7 +137,8 @@ class Transform {
 
 class SceneObject : public Handled {
  public:
-  SceneObject(Runtime& rt, std::string name);
+  SceneObject(Runtime& rt, std::string_view name);
+  SceneObject(Runtime& rt, std::string&& name);
   ~SceneObject() override;
 
   Runtime& runtime() const { return *rt_; }

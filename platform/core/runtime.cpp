@@ -360,8 +360,9 @@ void Runtime::post(int frames, std::function<void()> fn) {
 
 // ---- Objects --------------------------------------------------------------------------------
 
-SceneObject& Runtime::new_object(std::string name, SceneObject* parent, Scene* scene) {
-  ObjectPtr obj(::new (object_pool_.allocate()) SceneObject(*this, std::move(name)), ObjectDelete{&object_pool_});
+template <class Name>
+SceneObject& Runtime::new_object(Name&& name, SceneObject* parent, Scene* scene) {
+  ObjectPtr obj(::new (object_pool_.allocate()) SceneObject(*this, std::forward<Name>(name)), ObjectDelete{&object_pool_});
   SceneObject& ref = *obj;
   ref.store_index_ = objects_.size();
   ref.built_ = building_ == 0;
@@ -376,10 +377,17 @@ SceneObject& Runtime::new_object(std::string name, SceneObject* parent, Scene* s
   return ref;
 }
 
-SceneObject& Runtime::create_object(std::string name, SceneObject* parent) {
-  SceneObject& obj = new_object(std::move(name), parent, building_ > 0 ? target_scene_ : active_.get());
+template <class Name>
+SceneObject& Runtime::make_object(Name&& name, SceneObject* parent) {
+  SceneObject& obj = new_object(std::forward<Name>(name), parent, building_ > 0 ? target_scene_ : active_.get());
   if (building_ == 0) refresh_activity(obj);
   return obj;
+}
+
+SceneObject& Runtime::create_object(std::string_view name, SceneObject* parent) { return make_object(name, parent); }
+
+SceneObject& Runtime::create_object(std::string&& name, SceneObject* parent) {
+  return make_object(std::move(name), parent);
 }
 
 void Runtime::finish_build(SceneObject& root) {

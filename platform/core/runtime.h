@@ -91,7 +91,12 @@ class Runtime : private HandleTable {
 
   // ---- Objects --------------------------------------------------------------------------
   // A new object, a root of the active scene or a child of `parent`; active at once.
-  SceneObject& create_object(std::string name, SceneObject* parent = nullptr);
+  SceneObject& create_object(std::string_view name, SceneObject* parent = nullptr);
+  // A name made for it is moved in, not copied.
+  SceneObject& create_object(std::string&& name, SceneObject* parent = nullptr);
+  SceneObject& create_object(const char* name, SceneObject* parent = nullptr) {
+    return create_object(std::string_view(name), parent);
+  }
   // Clones: named template name + "(Clone)"; components wake and enable inside the call.
   SceneObject& instantiate(const TemplateRef& tpl);
   SceneObject& instantiate(const TemplateRef& tpl, Vec3 position, Quat rotation);
@@ -251,7 +256,10 @@ class Runtime : private HandleTable {
     std::function<void()> fn;
   };
 
-  SceneObject& new_object(std::string name, SceneObject* parent, Scene* scene);
+  template <class Name>
+  SceneObject& new_object(Name&& name, SceneObject* parent, Scene* scene);
+  template <class Name>
+  SceneObject& make_object(Name&& name, SceneObject* parent);
   void finish_build(SceneObject& root);
   void refresh_activity(SceneObject& obj);
   void activate_subtree(SceneObject& obj);

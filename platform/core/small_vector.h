@@ -21,13 +21,27 @@ class SmallVector {
   using const_reverse_iterator = std::reverse_iterator<const T*>;
 
   SmallVector() = default;
-  // It points into itself: it stays where it was made.
-  SmallVector(const SmallVector&) = delete;
-  SmallVector& operator=(const SmallVector&) = delete;
-  ~SmallVector() {
-    clear();
-    if (data_ != inline_data()) std::allocator<T>().deallocate(data_, cap_);
+  SmallVector(const SmallVector& o) {
+    for (const T& v : o) push_back(v);
   }
+  SmallVector& operator=(const SmallVector& o) {
+    if (this != &o) {
+      clear();
+      for (const T& v : o) push_back(v);
+    }
+    return *this;
+  }
+  // Takes over the other's storage when it is on the heap, else moves the elements one by one;
+  // the other is left empty.
+  SmallVector(SmallVector&& o) noexcept { take(o); }
+  SmallVector& operator=(SmallVector&& o) noexcept {
+    if (this != &o) {
+      release();
+      take(o);
+    }
+    return *this;
+  }
+  ~SmallVector() { release(); }
 
   iterator begin() { return data_; }
   iterator end() { return data_ + size_; }
@@ -77,6 +91,26 @@ class SmallVector {
 
  private:
   T* inline_data() { return std::launder(reinterpret_cast<T*>(inline_)); }
+  void release() {
+    clear();
+    if (data_ != inline_data()) std::allocator<T>().deallocate(data_, cap_);
+    data_ = inline_data();
+    cap_ = N;
+  }
+  void take(SmallVector& o) {
+    if (o.data_ != o.inline_data()) {
+      data_ = o.data_;
+      cap_ = o.cap_;
+      size_ = o.size_;
+      o.data_ = o.inline_data();
+      o.cap_ = N;
+      o.size_ = 0;
+      return;
+    }
+    std::uninitialized_move(o.begin(), o.end(), data_);
+    size_ = o.size_;
+    o.clear();
+  }
   void grow() {
     const std::uint32_t cap = cap_ * 2;
     T* d = std::allocator<T>().allocate(cap);

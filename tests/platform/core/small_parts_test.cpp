@@ -78,6 +78,31 @@ TEST(SmallVector, ErasesARunAndTakesACopyOfItsOwnElement) {
   EXPECT_TRUE(s.empty());
 }
 
+TEST(SmallVector, CopiesAndMovesLeaveBothSidesWhole) {
+  for (int count : {1, 2, 5}) {  // inside its room, full, and on the heap
+    SmallVector<std::string, 2> v;
+    std::vector<std::string> want;
+    for (int i = 0; i < count; ++i) {
+      v.push_back(std::string(20, static_cast<char>('a' + i)));
+      want.push_back(v.back());
+    }
+    SmallVector<std::string, 2> copy = v;
+    EXPECT_EQ(std::vector<std::string>(copy.begin(), copy.end()), want);
+    EXPECT_EQ(std::vector<std::string>(v.begin(), v.end()), want);
+    SmallVector<std::string, 2> moved = std::move(copy);
+    EXPECT_EQ(std::vector<std::string>(moved.begin(), moved.end()), want);
+    EXPECT_TRUE(copy.empty());
+    copy.push_back("again");  // a moved-from one is usable
+    EXPECT_EQ(copy.size(), 1u);
+    SmallVector<std::string, 2> assigned;
+    assigned.push_back("old");
+    assigned = std::move(moved);
+    EXPECT_EQ(std::vector<std::string>(assigned.begin(), assigned.end()), want);
+    assigned = v;
+    EXPECT_EQ(std::vector<std::string>(assigned.begin(), assigned.end()), want);
+  }
+}
+
 TEST(Callback, CallsCopiesAndMovesSmallAndLargeTargets) {
   int calls = 0;
   std::string big(100, 'x');
