@@ -164,14 +164,22 @@ void RCC_CustomizerExample::SetCustomizationMode(bool state) {
 }
 
 namespace {
-// Panels constructed and not yet destroyed, in every runtime of the process: only ever more
-// than can be found, so none means a search would find none.
+// Panels made and not yet destroyed (their on_destroy, or their end without one), in every
+// runtime of the process: never fewer than a search can find, so none means it finds none.
 std::atomic<int> g_panels{0};
 }  // namespace
 
 RCC_CustomizerExample::RCC_CustomizerExample() { g_panels.fetch_add(1, std::memory_order_relaxed); }
 
-RCC_CustomizerExample::~RCC_CustomizerExample() { g_panels.fetch_sub(1, std::memory_order_relaxed); }
+RCC_CustomizerExample::~RCC_CustomizerExample() {
+  if (counted_) g_panels.fetch_sub(1, std::memory_order_relaxed);
+}
+
+// From here on it is marked destroyed or its object is out of the tree: no search finds it.
+void RCC_CustomizerExample::on_destroy() {
+  if (counted_) g_panels.fetch_sub(1, std::memory_order_relaxed);
+  counted_ = false;
+}
 
 RCC_CustomizerExample* RCC_CustomizerExample::find(Runtime& rt) {
   if (g_panels.load(std::memory_order_relaxed) == 0) return nullptr;

@@ -50,14 +50,22 @@ float height_for(const CarSize& s) { return s.top + 0.5f; }
 }  // namespace
 
 namespace {
-// Chase cameras constructed and not yet destroyed, in every runtime of the process: only ever
-// more than can be found, so none means a search would find none.
+// Chase cameras made and not yet destroyed (their on_destroy, or their end without one), in
+// every runtime of the process: never fewer than a search can find, so none means it finds none.
 std::atomic<int> g_chase_cameras{0};
 }  // namespace
 
 ChaseCamera::ChaseCamera() { g_chase_cameras.fetch_add(1, std::memory_order_relaxed); }
 
-ChaseCamera::~ChaseCamera() { g_chase_cameras.fetch_sub(1, std::memory_order_relaxed); }
+ChaseCamera::~ChaseCamera() {
+  if (counted_) g_chase_cameras.fetch_sub(1, std::memory_order_relaxed);
+}
+
+// From here on it is marked destroyed or its object is out of the tree: no search finds it.
+void ChaseCamera::on_destroy() {
+  if (counted_) g_chase_cameras.fetch_sub(1, std::memory_order_relaxed);
+  counted_ = false;
+}
 
 ChaseCamera* ChaseCamera::find(Runtime& rt) {
   if (g_chase_cameras.load(std::memory_order_relaxed) == 0) return nullptr;

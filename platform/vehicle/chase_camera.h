@@ -28,8 +28,8 @@ class ChaseCamera : public Component {
   ChaseCamera();
   ~ChaseCamera() override;
   // The first chase camera on an active object, as the runtime's find_first finds it; with no
-  // chase camera made and not yet freed in the whole process (the menu has none), null without
-  // a search.
+  // chase camera made and not yet destroyed in the whole process (the menu has none), null
+  // without a search.
   static ChaseCamera* find(Runtime& rt);
 
   Ref<CarController> target_vehicle;
@@ -58,6 +58,10 @@ class ChaseCamera : public Component {
 
  protected:
   void on_late_update() override;
+  void on_destroy() override;
+
+ private:
+  bool counted_ = true;  // among the chase cameras that a search could still find
 };
 
 }  // namespace platform

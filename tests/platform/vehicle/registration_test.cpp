@@ -246,9 +246,11 @@ TEST(FindChaseCamera, OneMadeLaterIsFoundWhereItIsAndTheNextCarGetsIt) {
   EXPECT_EQ(ChaseCamera::find(r), nullptr);
   EXPECT_EQ(t.back(), "manager.after_registration First active=true camera=false");
 
-  Runtime other;
-  other.create_object("Camera").add<ChaseCamera>();
-  EXPECT_EQ(ChaseCamera::find(r), nullptr);
+  {
+    Runtime other;
+    other.create_object("Camera").add<ChaseCamera>();
+    EXPECT_EQ(ChaseCamera::find(r), nullptr);
+  }
   auto& cam = r.create_object("Camera").add<ChaseCamera>();
   EXPECT_EQ(ChaseCamera::find(r), &cam);
   CarController& second = make_car(r, "Second", {5, kRideHeight, 0});
@@ -257,6 +259,14 @@ TEST(FindChaseCamera, OneMadeLaterIsFoundWhereItIsAndTheNextCarGetsIt) {
   EXPECT_EQ(cam.target_vehicle.get(), &second);
   cam.object().set_active(false);
   EXPECT_EQ(ChaseCamera::find(r), nullptr);
+
+  // One of two destroyed, and freed a frame later: the other is still found.
+  auto& spare = r.create_object("Spare").add<ChaseCamera>();
+  cam.object().set_active(true);
+  r.destroy(cam);
+  r.step(kDt);
+  r.step(kDt);
+  EXPECT_EQ(ChaseCamera::find(r), &spare);
 }
 
 TEST_F(Registration, TheInertHookRunsBeforeThePackagesEnableStepsAndStays) {
