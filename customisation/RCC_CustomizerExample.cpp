@@ -1,7 +1,6 @@
 // The tuning panel's set-up, its timed routines, the tuning mode, the menus and CheckUIs.
 #include "customisation/RCC_CustomizerExample.h"
 
-#include <atomic>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -163,28 +162,7 @@ void RCC_CustomizerExample::SetCustomizationMode(bool state) {
   show(vitezometruUI, !state);
 }
 
-namespace {
-// Panels made and not yet destroyed (their on_destroy, or their end without one), in every
-// runtime of the process: never fewer than a search can find, so none means it finds none.
-std::atomic<int> g_panels{0};
-}  // namespace
-
-RCC_CustomizerExample::RCC_CustomizerExample() { g_panels.fetch_add(1, std::memory_order_relaxed); }
-
-RCC_CustomizerExample::~RCC_CustomizerExample() {
-  if (counted_) g_panels.fetch_sub(1, std::memory_order_relaxed);
-}
-
-// From here on it is marked destroyed or its object is out of the tree: no search finds it.
-void RCC_CustomizerExample::on_destroy() {
-  if (counted_) g_panels.fetch_sub(1, std::memory_order_relaxed);
-  counted_ = false;
-}
-
-RCC_CustomizerExample* RCC_CustomizerExample::find(Runtime& rt) {
-  if (g_panels.load(std::memory_order_relaxed) == 0) return nullptr;
-  return rt.find_first_kept<RCC_CustomizerExample>();
-}
+RCC_CustomizerExample* RCC_CustomizerExample::find(Runtime& rt) { return rt.find_first_kept<RCC_CustomizerExample>(); }
 
 void RCC_CustomizerExample::CheckUIs() {
   if (player_vehicle() == nullptr) return;

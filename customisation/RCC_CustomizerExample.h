@@ -46,12 +46,7 @@ class RCC_CustomizerExample : public platform::Component {
   // The panel kept in the runtime's slot while its object stays active (a panel takes the slot
   // when it wakes and no active one holds it), else the first on an active object, then kept:
   // a car's registration does not search the scene tree for it.
-  // With no panel made and not yet destroyed in the whole process (the menu has none), null at
-  // once.
   static RCC_CustomizerExample* find(platform::Runtime& rt);
-
-  RCC_CustomizerExample();
-  ~RCC_CustomizerExample() override;
 
   platform::Ref<platform::SceneObject> wheelsMenu;
   platform::Ref<platform::SceneObject> configurationMenu;
@@ -191,10 +186,8 @@ class RCC_CustomizerExample : public platform::Component {
  protected:
   void on_wake() override;
   void on_start() override;
-  void on_destroy() override;
 
  private:
-  bool counted_ = true;  // among the panels that a search could still find
   platform::Routine AferloadCar();
   platform::Routine Getplate();
   platform::Routine SetSliders();

@@ -16,7 +16,6 @@
 namespace platform {
 
 class CarController;
-class Runtime;
 class SceneObject;
 
 enum class CameraMode { TPS, Hood };
@@ -24,13 +23,6 @@ enum class CameraMode { TPS, Hood };
 class ChaseCamera : public Component {
  public:
   static constexpr double kAutoFocusSeconds = 3.0;
-
-  ChaseCamera();
-  ~ChaseCamera() override;
-  // The first chase camera on an active object, as the runtime's find_first finds it; with no
-  // chase camera made and not yet destroyed in the whole process (the menu has none), null
-  // without a search.
-  static ChaseCamera* find(Runtime& rt);
 
   Ref<CarController> target_vehicle;
   CameraMode mode = CameraMode::TPS;
@@ -58,10 +50,6 @@ class ChaseCamera : public Component {
 
  protected:
   void on_late_update() override;
-  void on_destroy() override;
-
- private:
-  bool counted_ = true;  // among the chase cameras that a search could still find
 };
 
 }  // namespace platform

@@ -234,7 +234,7 @@ TEST_F(Registration, AManagerFindsTheCameraThatCameAfterIt) {
   EXPECT_EQ(cam.target_vehicle.get(), &car);
 }
 
-// Only a plain test: the fixture's runtime holds a chase camera. With none made anywhere the
+// Only a plain test: the fixture's runtime holds a chase camera. With none in the runtime the
 // look-up answers without a search; one made later, in this runtime or another, is found only
 // where it is, and a car registered after it gets it.
 TEST(FindChaseCamera, OneMadeLaterIsFoundWhereItIsAndTheNextCarGetsIt) {
@@ -243,22 +243,22 @@ TEST(FindChaseCamera, OneMadeLaterIsFoundWhereItIsAndTheNextCarGetsIt) {
   auto& m = r.create_object("Manager").add<RecordingManager>(t);
   make_car(r, "First");
   r.step(kDt);
-  EXPECT_EQ(ChaseCamera::find(r), nullptr);
+  EXPECT_EQ(r.find_first<ChaseCamera>(), nullptr);
   EXPECT_EQ(t.back(), "manager.after_registration First active=true camera=false");
 
   {
     Runtime other;
     other.create_object("Camera").add<ChaseCamera>();
-    EXPECT_EQ(ChaseCamera::find(r), nullptr);
+    EXPECT_EQ(r.find_first<ChaseCamera>(), nullptr);
   }
   auto& cam = r.create_object("Camera").add<ChaseCamera>();
-  EXPECT_EQ(ChaseCamera::find(r), &cam);
+  EXPECT_EQ(r.find_first<ChaseCamera>(), &cam);
   CarController& second = make_car(r, "Second", {5, kRideHeight, 0});
   r.step(kDt);
   EXPECT_EQ(m.active_player_camera.get(), &cam);
   EXPECT_EQ(cam.target_vehicle.get(), &second);
   cam.object().set_active(false);
-  EXPECT_EQ(ChaseCamera::find(r), nullptr);
+  EXPECT_EQ(r.find_first<ChaseCamera>(), nullptr);
 
   // One of two destroyed, and freed a frame later: the other is still found.
   auto& spare = r.create_object("Spare").add<ChaseCamera>();
@@ -266,7 +266,7 @@ TEST(FindChaseCamera, OneMadeLaterIsFoundWhereItIsAndTheNextCarGetsIt) {
   r.destroy(cam);
   r.step(kDt);
   r.step(kDt);
-  EXPECT_EQ(ChaseCamera::find(r), &spare);
+  EXPECT_EQ(r.find_first<ChaseCamera>(), &spare);
 }
 
 TEST_F(Registration, TheInertHookRunsBeforeThePackagesEnableStepsAndStays) {
