@@ -9,9 +9,12 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "tests/platform/physics/trigger_log.h"
 
 namespace platform {
 namespace {
+
+using testing::TriggerLog;
 
 constexpr double kStep = 0.02;
 
@@ -101,17 +104,6 @@ TEST_F(ColliderPoses, AStillColliderPutUnderABodyBecomesPartOfIt) {
   // Only a part of the moving body sets off a still trigger.
   EXPECT_EQ(counter.enters, 1);
 }
-
-// Counts what the colliders of its object set off.
-class TriggerLog : public Component {
- public:
-  int enters = 0, stays = 0, exits = 0;
-
- protected:
-  void on_trigger_enter(Collider&) override { ++enters; }
-  void on_trigger_stay(Collider&) override { ++stays; }
-  void on_trigger_exit(Collider&) override { ++exits; }
-};
 
 // A body that joins takes the colliders at and below its object in its first step, though
 // nothing moved; one that leaves lets them stand still again. Only a collider that is part

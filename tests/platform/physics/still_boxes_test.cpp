@@ -11,21 +11,14 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "tests/platform/physics/trigger_log.h"
 
 namespace platform {
 namespace {
 
+using testing::TriggerLog;
+
 constexpr double kStep = 0.02;
-
-class TriggerLog : public Component {
- public:
-  int enters = 0, stays = 0, exits = 0;
-
- protected:
-  void on_trigger_enter(Collider&) override { ++enters; }
-  void on_trigger_stay(Collider&) override { ++stays; }
-  void on_trigger_exit(Collider&) override { ++exits; }
-};
 
 // A ground, a floating ball without gravity at x = 0, and a still box far off at x = 40 that
 // has been through many steps (its box long set), moved by code only between steps.
