@@ -88,8 +88,9 @@ class Event {
     bool owned;
     std::string_view name() const { return static_name != nullptr ? std::string_view(static_name) : text; }
   };
-  ListenerId push(Fn fn, const char* static_name, std::string text, Detail detail, WeakHandle owner, bool owned) {
-    listeners_.push_back({next_id_, std::move(fn), static_name, std::move(text), std::move(detail), owner, owned});
+  ListenerId push(Fn&& fn, const char* static_name, std::string&& text, Detail&& detail, WeakHandle owner,
+                  bool owned) {
+    listeners_.emplace_back(next_id_, std::move(fn), static_name, std::move(text), std::move(detail), owner, owned);
     return next_id_++;
   }
   // Most events of a scene get one listener: it is kept in place, not allocated.

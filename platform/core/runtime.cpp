@@ -582,16 +582,17 @@ void Runtime::component_enabled_changed(Component& c) {
 
 // ---- Destruction ----------------------------------------------------------------------------
 
-void Runtime::mark_destroyed(SceneObject& obj) {
+void Runtime::mark_destroyed(SceneObject& obj, std::vector<SceneObject*>* order) {
   if (obj.destroyed_) return;
-  walk_subtree(obj, [this](SceneObject& o) {
+  walk_subtree(obj, [this, order](SceneObject& o) {
+    if (order != nullptr) order->push_back(&o);
     o.destroyed_ = true;
     o.invalidate();
     for (auto& c : o.components_) {
       if (!c->destroyed_) {
         c->destroyed_ = true;
         --c.get_deleter().cls->members;
-        leave_batches(*c, kAllPasses);
+        if (c->batched_ != 0) leave_batches(*c, kAllPasses);
         c->invalidate();
         stop_routines_of(*c);
       }
@@ -605,7 +606,7 @@ void Runtime::mark_destroyed(Component& c) {
   if (c.destroyed_) return;
   c.destroyed_ = true;
   if (ComponentClass* cls = class_of(c)) --cls->members;
-  leave_batches(c, kAllPasses);
+  if (c.batched_ != 0) leave_batches(c, kAllPasses);
   c.invalidate();
   stop_routines_of(c);
   pending_component_destroys_.push_back(&c);
@@ -665,13 +666,17 @@ void Runtime::teardown(Component& c) {
 }
 
 void Runtime::teardown(SceneObject& obj, bool callbacks) {
-  // Callbacks, parent first in child order.
   ScratchList scratch(*this);
   std::vector<SceneObject*>& order = scratch.list();
   walk_subtree(obj, [&](SceneObject& o) {
     order.push_back(&o);
     return Walk::Into;
   });
+  teardown_walked(obj, order, callbacks);
+}
+
+void Runtime::teardown_walked(SceneObject& obj, const std::vector<SceneObject*>& order, bool callbacks) {
+  // Callbacks, parent first in child order.
   for (SceneObject* o : order) {
     o->active_in_hierarchy_ = false;
     for (std::size_t i = 0; i < o->components_.size(); ++i) {
@@ -784,18 +789,6 @@ void Runtime::retire_unloaded() {
 
 // ---- Look-ups -------------------------------------------------------------------------------
 
-void Runtime::walk_active(const std::function<bool(SceneObject&)>& visit) const {
-  for (const Scene* s : {active_.get(), persistent_.get()}) {
-    for (SceneObject* root : s->roots_) {
-      const bool go_on = walk_subtree(*root, [&](SceneObject& o) {
-        if (o.destroyed_ || !o.active_in_hierarchy_) return Walk::Over;
-        return visit(o) ? Walk::Into : Walk::Stop;
-      });
-      if (!go_on) return;
-    }
-  }
-}
-
 SceneObject* Runtime::find_with_tag(std::string_view tag) const {
   SceneObject* found = nullptr;
   walk_active([&](SceneObject& o) {
@@ -894,11 +887,13 @@ void Runtime::unload_scene(Scene& scene) {
     if (roots.empty()) break;
     const bool last = round == kRounds;
     if (last) log_.error("Objects were still being made as the scene closed; they go without their callbacks");
+    ScratchList walked(*this);
     for (SceneObject* r : roots) {
       if (r->destroyed_) continue;
-      mark_destroyed(*r);
+      walked.list().clear();
+      mark_destroyed(*r, &walked.list());
       pending_object_destroys_.pop_back();
-      teardown(*r, !last);
+      teardown_walked(*r, walked.list(), !last);
     }
     if (last) break;
   }

@@ -268,9 +268,12 @@ class Runtime : private HandleTable {
   void disable_component(Component& c);
   void component_attached(Component& c);
   void component_enabled_changed(Component& c);
-  void mark_destroyed(SceneObject& obj);
+  // `order`, when given, receives the subtree parent first, as teardown walks it.
+  void mark_destroyed(SceneObject& obj, std::vector<SceneObject*>* order = nullptr);
   void mark_destroyed(Component& c);
   void teardown(SceneObject& obj, bool callbacks = true);
+  // The same with the subtree's order already walked (by mark_destroyed just before).
+  void teardown_walked(SceneObject& obj, const std::vector<SceneObject*>& order, bool callbacks);
   void teardown(Component& c);
   void flush_destroys();
   // Frees what was destroyed; an unloaded scene's objects only a slice a frame, unless `all`.
@@ -294,7 +297,19 @@ class Runtime : private HandleTable {
   void compact_batches();
   void run_routines(bool end_of_frame_phase);
   void sweep_routines();
-  void walk_active(const std::function<bool(SceneObject&)>& visit) const;
+  // Active objects of the active and the kept scene, parent first; a false visit stops it.
+  template <class Visit>
+  void walk_active(Visit&& visit) const {
+    for (const Scene* s : {active_.get(), persistent_.get()}) {
+      for (SceneObject* root : s->roots()) {
+        const bool go_on = walk_subtree(*root, [&](SceneObject& o) {
+          if (o.destroyed() || !o.active_in_hierarchy()) return Walk::Over;
+          return visit(o) ? Walk::Into : Walk::Stop;
+        });
+        if (!go_on) return;
+      }
+    }
+  }
   void install_service(std::size_t type_id, std::unique_ptr<Service> s);
   // Components look services up as they enable: an index, not a hash of the type's name.
   template <class T>

@@ -74,6 +74,13 @@ class SmallVector {
     }
     ++size_;
   }
+  template <class... Args>
+  T& emplace_back(Args&&... args) {
+    if (size_ == cap_) grow();
+    T* at = ::new (static_cast<void*>(data_ + size_)) T{std::forward<Args>(args)...};
+    ++size_;
+    return *at;
+  }
   iterator erase(const_iterator pos) { return erase(pos, pos + 1); }
   iterator erase(const_iterator first, const_iterator last) {
     T* f = data_ + (first - data_);
