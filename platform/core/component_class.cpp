@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -22,7 +23,7 @@ ComponentPool::ComponentPool(std::size_t size, std::size_t align)
     : stride_((std::max(size, sizeof(void*)) + align - 1) / align * align), align_(std::max(align, kCacheLine)) {}
 
 ComponentPool::~ComponentPool() {
-  for (void* chunk : chunks_) ::operator delete(chunk, std::align_val_t(align_));
+  for (void* chunk : chunks_) ::operator delete(chunk);
 }
 
 void* ComponentPool::allocate() {
@@ -36,10 +37,14 @@ void* ComponentPool::allocate() {
       last_slots_ = kFirstChunkSlots;
     else if (stride_ * last_slots_ * 2 <= kMaxChunkBytes)
       last_slots_ *= 2;
-    chunks_.push_back(::operator new(stride_ * last_slots_, std::align_val_t(align_)));
+    // Aligned by hand: the allocator's aligned path costs several times a plain allocation.
+    void* raw = ::operator new(stride_ * last_slots_ + align_ - 1);
+    chunks_.push_back(raw);
+    const auto at = reinterpret_cast<std::uintptr_t>(raw);
+    newest_ = reinterpret_cast<char*>((at + align_ - 1) / align_ * align_);
     last_used_ = 0;
   }
-  return static_cast<char*>(chunks_.back()) + stride_ * last_used_++;
+  return newest_ + stride_ * last_used_++;
 }
 
 void ComponentPool::release(void* slot) {

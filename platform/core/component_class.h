@@ -31,7 +31,8 @@ class ComponentPool {
  private:
   std::size_t stride_;
   std::size_t align_;
-  std::vector<void*> chunks_;
+  std::vector<void*> chunks_;   // as allocated; each one's slots start at its first aligned byte
+  char* newest_ = nullptr;      // the newest chunk's first slot
   std::size_t last_slots_ = 0;  // slots of the newest chunk
   std::size_t last_used_ = 0;   // of which handed out at least once
   void* free_ = nullptr;        // freed slots, each holding the next one's address

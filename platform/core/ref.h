@@ -19,6 +19,11 @@ class HandleTable {
   };
   Id acquire();
   void release(Id id);
+  // Room for this many live ones without growing.
+  void reserve(std::size_t n) {
+    gens_.reserve(n);
+    free_slots_.reserve(n);
+  }
   bool alive(Id id) const { return id.gen != 0 && id.slot < gens_.size() && gens_[id.slot] == id.gen; }
 
  private:

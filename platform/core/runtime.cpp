@@ -74,6 +74,19 @@ Runtime::Runtime(RuntimeConfig config)
       prefs_(config.prefs ? std::move(config.prefs) : std::make_unique<MemoryPreferenceStore>()),
       today_(config.date ? *config.date : system_today()) {
   target_scene_ = active_.get();
+  // Room for a few scenes' worth from the start, so that the first scene changes of a launch do
+  // not grow these one doubling at a time.
+  constexpr std::size_t kObjects = 1024;
+  constexpr std::size_t kHandles = 4 * kObjects;  // objects and components
+  HandleTable::reserve(kHandles);
+  enable_seqs_.reserve(kHandles);
+  objects_.reserve(kObjects);
+  object_graveyard_.reserve(kObjects);
+  unloaded_.reserve(kObjects);  // the two swap buffers at a scene change
+  component_graveyard_.reserve(kObjects / 4);
+  pending_starts_.reserve(kObjects / 2);
+  starts_now_.reserve(kObjects / 2);
+  classes_.reserve(256);
   seed_random(config.seed);
   log_.set_clock([this] { return time(); });
   prefs_->attach_log(log_);

@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <set>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/callback.h"
+#include "platform/core/component_class.h"
 #include "platform/core/small_vector.h"
 
 namespace platform::testing {
@@ -100,6 +104,28 @@ TEST(SmallVector, CopiesAndMovesLeaveBothSidesWhole) {
     EXPECT_EQ(std::vector<std::string>(assigned.begin(), assigned.end()), want);
     assigned = v;
     EXPECT_EQ(std::vector<std::string>(assigned.begin(), assigned.end()), want);
+  }
+}
+
+TEST(ComponentPool, SlotsAreAlignedApartAndReusedFirst) {
+  struct Shape {
+    std::size_t size;
+    std::size_t align;
+  };
+  for (const Shape sh : {Shape{40, 8}, Shape{64, 64}, Shape{24, 16}, Shape{300, 8}}) {
+    ComponentPool pool(sh.size, sh.align);
+    std::vector<char*> slots;
+    for (int i = 0; i < 200; ++i) {  // past the first few chunks
+      auto* p = static_cast<char*>(pool.allocate());
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % sh.align, 0u) << sh.size;
+      std::memset(p, i, sh.size);  // the whole slot is ours (an overlap shows below)
+      slots.push_back(p);
+    }
+    for (int i = 0; i < 200; ++i)
+      EXPECT_EQ(static_cast<unsigned char>(slots[i][sh.size - 1]), static_cast<unsigned char>(i)) << sh.size;
+    EXPECT_EQ(std::set<char*>(slots.begin(), slots.end()).size(), slots.size());
+    pool.release(slots[17]);
+    EXPECT_EQ(pool.allocate(), slots[17]);
   }
 }
 
