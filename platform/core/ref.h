@@ -17,8 +17,21 @@ class HandleTable {
     std::uint32_t slot = 0;
     std::uint32_t gen = 0;
   };
-  Id acquire();
-  void release(Id id);
+  // Inline: every object and component made or destroyed passes here, hundreds a scene change.
+  Id acquire() {
+    if (!free_slots_.empty()) {
+      const std::uint32_t slot = free_slots_.back();
+      free_slots_.pop_back();
+      return {slot, gens_[slot]};
+    }
+    gens_.push_back(1);
+    return {static_cast<std::uint32_t>(gens_.size() - 1), 1};
+  }
+  void release(Id id) {
+    // Generation 0 never matches a live id; skip it on wrap-around.
+    if (++gens_[id.slot] == 0) gens_[id.slot] = 1;
+    free_slots_.push_back(id.slot);
+  }
   // Room for this many live ones without growing.
   void reserve(std::size_t n) {
     gens_.reserve(n);
