@@ -79,6 +79,9 @@ class ComponentClass {
   // a look-up by type then costs an index for every component that is not a T.
   template <class T>
   bool converts_to(Component& sample);
+  // What converts_to<T> found out before: 1 yes, -1 no, 0 not asked yet (no sample needed).
+  template <class T>
+  int known_to_convert() const;
 
   // The passes through a virtual call, for a class the runtime cannot derive from (final).
   static void fixed_virtual(Component* const* begin, Component* const* end);
@@ -136,6 +139,16 @@ struct TypeLookUp;
 template <class T>
 std::size_t query_type_id() {
   return type_number<TypeLookUp, T>();
+}
+
+template <class T>
+int ComponentClass::known_to_convert() const {
+  if constexpr (std::is_base_of_v<T, Component>) {
+    return 1;
+  } else {
+    const std::size_t q = query_type_id<T>();
+    return q < converts_.size() ? converts_[q] : 0;
+  }
 }
 
 template <class T>

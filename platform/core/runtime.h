@@ -153,6 +153,10 @@ class Runtime : private HandleTable {
   bool none_of_type() const {
     for (const auto& cls : classes_) {
       if (cls == nullptr || cls->members == 0) continue;
+      const int known = cls->template known_to_convert<T>();
+      if (known > 0) return false;
+      if (known < 0) continue;
+      // Not asked yet: learnt from a component of the class, while one's memory is in place.
       if (cls->sample == nullptr || cls->template converts_to<T>(*cls->sample)) return false;
     }
     return true;
