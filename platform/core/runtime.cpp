@@ -139,6 +139,7 @@ void Runtime::step(double dt) {
   if (!pending_starts_.empty()) {
     std::vector<Component*>& starts = starts_now_;
     starts.swap(pending_starts_);
+    ++passes_running_;  // a start that quits must not free the ones still in the list
     for (Component* c : starts) {
       c->start_pending_ = false;
       if (c->destroyed_ || c->started_) continue;
@@ -147,6 +148,7 @@ void Runtime::step(double dt) {
       join_batches(*c);
       c->on_start();
     }
+    --passes_running_;
     starts.clear();
   }
 
@@ -755,8 +757,8 @@ void Runtime::flush_destroys() {
 }
 
 void Runtime::release_garbage(bool all) {
-  // A pass still running (quit from a callback) walks the batches and may call a component
-  // in the graveyard's memory: the end of the frame does it.
+  // A pass or the starts still running (quit from a callback) walk lists that may hold a
+  // component in the graveyard's memory: the end of the frame does it.
   if (passes_running_ > 0) return;
   if (!to_compact_.empty()) compact_batches();
   if (unloaded_head_ < unloaded_.size()) {

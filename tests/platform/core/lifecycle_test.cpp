@@ -29,6 +29,23 @@ TEST_P(Lifecycle, RecordsTheExpectedSequence) {
   EXPECT_EQ(trace, GetParam().expected);
 }
 
+// Quits the game from its start.
+class Quitter : public Component {
+ public:
+  explicit Quitter(Trace& t) : trace_(&t) {}
+
+ protected:
+  void on_start() override {
+    trace_->push_back("Q.start");
+    rt().quit();
+  }
+  void on_application_quit() override { trace_->push_back("Q.quit"); }
+  void on_destroy() override { trace_->push_back("Q.destroy"); }
+
+ private:
+  Trace* trace_;
+};
+
 // A scene with a parent, a child, and an inactive second child.
 void build_family(Runtime& rt, Trace& t) {
   auto& a = rt.create_object("A");
@@ -149,7 +166,18 @@ INSTANTIATE_TEST_SUITE_P(
                    t.clear();
                    rt.quit();
                  },
-                 {"O.quit", "O.disable", "O.destroy"}}),
+                 {"O.quit", "O.disable", "O.destroy"}},
+        // Quitting from a start tears everything down while the frame's list of starts still
+        // holds the others: they never start, and their memory outlives the list.
+        Scenario{"QuitFromAStartLetsTheOtherStartsGo",
+                 [](Runtime& rt, Trace& t) {
+                   rt.create_object("Q").add<Quitter>(t);
+                   for (const char* name : {"A", "B"}) rt.create_object(name).add<Recorder>(t).record_frames = false;
+                   rt.step(kDt);
+                   rt.step(kDt);
+                 },
+                 {"A.wake", "A.enable", "B.wake", "B.enable", "Q.start", "Q.quit", "A.quit", "B.quit",
+                  "Q.destroy", "A.disable", "A.destroy", "B.disable", "B.destroy"}}),
     [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
 
 TEST(Refs, ReadEmptyFromTheMomentOfDestruction) {
