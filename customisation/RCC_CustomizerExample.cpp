@@ -79,8 +79,7 @@ bool RCC_CustomizerExample::apply_flame(SceneObject& car, int index) {
 
 void RCC_CustomizerExample::on_wake() {
   // Taken now, so that the car's arrival finds the panel without a search.
-  Ref<RCC_CustomizerExample>& kept = rt().singletons().slot<RCC_CustomizerExample>();
-  if (RCC_CustomizerExample* p = kept.get(); p == nullptr || !p->object().active_in_hierarchy()) kept = this;
+  rt().offer_kept(*this);
   if (SceneObject* meneger = rt().find_with_tag(tag::meneger)) scriptculori = meneger->get<FCP_ExampleScript>();
   if (SceneObject* meneger = rt().find_with_tag(tag::meneger)) Gmeneger = meneger->get<uihandle>();
   const PreferenceStore& prefs = rt().prefs();

@@ -137,6 +137,13 @@ class Runtime : private HandleTable {
     kept = find_first<T>();
     return kept.get();
   }
+  // Gives `c` that slot unless an active one holds it: one that takes it as it wakes is found
+  // by the first look-up without a search.
+  template <class T>
+  void offer_kept(T& c) {
+    Ref<T>& kept = singletons_.slot<T>();
+    if (T* t = kept.get(); t == nullptr || !t->object().active_in_hierarchy()) kept = &c;
+  }
   template <class T>
   std::vector<T*> find_all() const {
     std::vector<T*> out;

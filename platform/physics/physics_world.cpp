@@ -577,10 +577,8 @@ void PhysicsWorld::Impl::raise_triggers() {
   now.erase(std::unique(now.begin(), now.end(), [](const TriggerPair& x, const TriggerPair& y) { return x.key == y.key; }),
             now.end());
 
-  const auto had = [](const std::vector<TriggerPair>& v, const TriggerPair& p) {
-    const auto it = std::lower_bound(v.begin(), v.end(), p, [](const TriggerPair& x, const TriggerPair& y) {
-      return x.key < y.key;
-    });
+  const auto had = [&](const std::vector<TriggerPair>& v, const TriggerPair& p) {
+    const auto it = std::lower_bound(v.begin(), v.end(), p, by_key);
     return it != v.end() && it->key == p.key;
   };
   std::vector<TriggerEvent>& events = trigger_events;

@@ -22,8 +22,7 @@ std::vector<CarController*> VehicleSceneManager::all_vehicles() const {
 void VehicleSceneManager::on_wake() {
   // Taken now (unless an active one holds it), so that the first look-up of a scene's start
   // finds the manager without a search.
-  Ref<VehicleSceneManager>& kept = rt().singletons().slot<VehicleSceneManager>();
-  if (VehicleSceneManager* m = kept.get(); m == nullptr || !m->object().active_in_hierarchy()) kept = this;
+  rt().offer_kept(*this);
   before_package_setup();
   package_setup();
 }
