@@ -84,17 +84,17 @@ const std::string& ComponentClass::name() const {
   return name_;
 }
 
-void ComponentClass::fixed_virtual(Component* const* b, Component* const* e) {
+void ComponentClass::fixed_virtual(Component* const* b, Component* const* e, const HandleTable*) {
   for (; b != e; ++b)
     if (*b != nullptr) (*b)->on_fixed_update();
 }
 
-void ComponentClass::update_virtual(Component* const* b, Component* const* e) {
+void ComponentClass::update_virtual(Component* const* b, Component* const* e, const HandleTable*) {
   for (; b != e; ++b)
     if (*b != nullptr) (*b)->on_update();
 }
 
-void ComponentClass::late_virtual(Component* const* b, Component* const* e) {
+void ComponentClass::late_virtual(Component* const* b, Component* const* e, const HandleTable*) {
   for (; b != e; ++b)
     if (*b != nullptr) (*b)->on_late_update();
 }

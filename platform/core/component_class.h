@@ -55,8 +55,9 @@ struct PassBatch {
 
 class ComponentClass {
  public:
-  // Calls one pass's callback on every non-null entry of [begin, end).
-  using RunFn = void (*)(Component* const* begin, Component* const* end);
+  // Calls one pass's callback on every non-null entry of [begin, end), all of them
+  // components of the runtime that is `table`.
+  using RunFn = void (*)(Component* const* begin, Component* const* end, const HandleTable* table);
 
   ComponentClass(const std::type_info& type, std::size_t size, std::size_t align, const RunFn (&runs)[kPassCount]);
 
@@ -84,15 +85,18 @@ class ComponentClass {
   int known_to_convert() const;
 
   // The passes through a virtual call, for a class the runtime cannot derive from (final).
-  static void fixed_virtual(Component* const* begin, Component* const* end);
-  static void update_virtual(Component* const* begin, Component* const* end);
-  static void late_virtual(Component* const* begin, Component* const* end);
+  static void fixed_virtual(Component* const* begin, Component* const* end, const HandleTable*);
+  static void update_virtual(Component* const* begin, Component* const* end, const HandleTable*);
+  static void late_virtual(Component* const* begin, Component* const* end, const HandleTable*);
 
  private:
   const std::type_info* type_;
   mutable std::string name_;
   std::vector<signed char> converts_;  // by query_type_id: 0 not known yet, 1 yes, -1 no
 };
+
+// The frame's time of the runtime that is `table` (defined in runtime.h).
+inline std::uint32_t frame_time_bits(const HandleTable* table);
 
 // The class add<T>() constructs: T itself with nothing added, made final so that the batch's
 // calls are direct and inline where T's callbacks are visible.
@@ -101,17 +105,14 @@ class Pooled final : public T {
  public:
   using T::T;
 
-  static void fixed(Component* const* b, Component* const* e) {
-    for (; b != e; ++b)
-      if (*b != nullptr) static_cast<Pooled*>(*b)->T::on_fixed_update();
+  static void fixed(Component* const* b, Component* const* e, const HandleTable* table) {
+    run(b, e, table, [](Pooled& c) { c.T::on_fixed_update(); });
   }
-  static void update(Component* const* b, Component* const* e) {
-    for (; b != e; ++b)
-      if (*b != nullptr) static_cast<Pooled*>(*b)->T::on_update();
+  static void update(Component* const* b, Component* const* e, const HandleTable* table) {
+    run(b, e, table, [](Pooled& c) { c.T::on_update(); });
   }
-  static void late(Component* const* b, Component* const* e) {
-    for (; b != e; ++b)
-      if (*b != nullptr) static_cast<Pooled*>(*b)->T::on_late_update();
+  static void late(Component* const* b, Component* const* e, const HandleTable* table) {
+    run(b, e, table, [](Pooled& c) { c.T::on_late_update(); });
   }
 
   // A pass whose callback T leaves at Component's default is one T does nothing in.
@@ -123,6 +124,21 @@ class Pooled final : public T {
   }
   static constexpr bool overrides_late() {
     return !std::is_same_v<decltype(&Pooled::on_late_update), void (Component::*)()>;
+  }
+
+ private:
+  // Each member's table is written back (it already holds it) so that the compiler knows
+  // every member's runtime is the batch's; with the frame's time read once before the loop,
+  // a callback's reads of rt().delta_time() then leave the loop instead of two dependent
+  // loads per component.
+  template <class Call>
+  static void run(Component* const* b, Component* const* e, const HandleTable* table, Call call) {
+    [[maybe_unused]] const std::uint32_t frame_time = frame_time_bits(table);
+    for (; b != e; ++b)
+      if (Pooled* c = static_cast<Pooled*>(*b)) {
+        c->restate_table(table);
+        call(*c);
+      }
   }
 };
 

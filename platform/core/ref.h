@@ -83,11 +83,16 @@ class Handled {
 
  private:
   friend class SceneObject;
+  template <class>
+  friend class Pooled;
   void join(HandleTable& table) {
     if (table_ != nullptr) return;
     table_ = &table;
     id_ = table.acquire();
   }
+
+  // For a pass's loop, with the table this already joined.
+  void restate_table(const HandleTable* table) { table_ = const_cast<HandleTable*>(table); }
 
   HandleTable* table_ = nullptr;
   HandleTable::Id id_{};

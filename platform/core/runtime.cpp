@@ -118,7 +118,7 @@ void Runtime::step(double dt) {
     last_time_scale_ = time_scale_;
     unscaled_delta_us_ = to_us(dt < 0 ? 0 : dt);
     delta_us_ = static_cast<std::int64_t>(std::llround(static_cast<double>(unscaled_delta_us_) * time_scale_));
-    delta_time_ = static_cast<float>(delta_us_) * 1e-6f;
+    delta_time_bits_ = std::bit_cast<std::uint32_t>(static_cast<float>(delta_us_) * 1e-6f);
     unscaled_delta_time_ = static_cast<float>(unscaled_delta_us_) * 1e-6f;
   }
   unscaled_time_us_ += unscaled_delta_us_;
@@ -218,7 +218,7 @@ void Runtime::run_pass(Pass pass) {
   ++passes_running_;
   for (const Run& r : pr.runs) {
     Component* const* calls = r.cls->batches[p].calls.data();
-    r.cls->runs[p](calls + r.begin, calls + r.end);
+    r.cls->runs[p](calls + r.begin, calls + r.end, this);
   }
   --passes_running_;
 }

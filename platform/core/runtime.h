@@ -25,6 +25,7 @@
 // the batches by first-enable number; it is rebuilt only when membership changes, so a scene
 // of one class is one loop of direct calls. Nothing moves while a pass runs: a member that
 // stops running leaves a null behind, compacted at the end of the frame when it left for good.
+#include <bit>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -81,8 +82,9 @@ class Runtime : private HandleTable {
   double time() const { return static_cast<double>(time_us_) * 1e-6; }
   std::int64_t time_us() const { return time_us_; }
   double unscaled_time() const { return static_cast<double>(unscaled_time_us_) * 1e-6; }
-  // Converted once a frame: nearly every update reads it.
-  float delta_time() const { return delta_time_; }
+  // Converted once a frame: nearly every update reads it. Kept as bits, so that no store to
+  // a float can be a write to it and a pass's loop reads it once (component_class.h).
+  float delta_time() const { return std::bit_cast<float>(delta_time_bits_); }
   float unscaled_delta_time() const { return unscaled_delta_time_; }
   float fixed_delta_time() const { return static_cast<float>(kFixedStepUs) * 1e-6f; }
   // Global, and kept across scene loads. 0 stops game time, timed waits and physics.
@@ -248,6 +250,7 @@ class Runtime : private HandleTable {
   friend class SceneObject;
   friend class Component;
   friend class Transform;
+  friend std::uint32_t frame_time_bits(const HandleTable*);
 
   struct RoutineSlot {
     Routine::Handle h;
@@ -405,7 +408,7 @@ class Runtime : private HandleTable {
   std::int64_t unscaled_time_us_ = 0;
   std::int64_t delta_us_ = 0;
   std::int64_t unscaled_delta_us_ = 0;
-  float delta_time_ = 0;
+  std::uint32_t delta_time_bits_ = 0;
   float unscaled_delta_time_ = 0;
   double last_dt_ = std::numeric_limits<double>::quiet_NaN();  // never equal: the first frame converts
   float last_time_scale_ = 1.0f;
@@ -431,6 +434,9 @@ class Runtime : private HandleTable {
   friend struct WaitSeconds;
 };
 
+inline std::uint32_t frame_time_bits(const HandleTable* table) {
+  return static_cast<const Runtime*>(table)->delta_time_bits_;
+}
 inline Runtime& Component::rt() const { return static_cast<Runtime&>(*handle_table()); }
 
 }  // namespace platform
