@@ -90,8 +90,11 @@ class StepWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   void updateAabbs() override;
-  // Boxes one object as Bullet's pass would, keeping note of a static collider's box.
-  void update_box(btCollisionObject& o);
+  // Boxes one object as Bullet's pass would, keeping note of a static collider's box;
+  // `lone_statics` leaves out the pair search (see pairs_cannot_form).
+  void update_box(btCollisionObject& o, bool lone_statics);
+  // Set for the step's own pass by the world that steps it.
+  bool step_lone_statics = false;
 };
 
 struct PhysicsWorld::Impl {
@@ -110,7 +113,10 @@ struct PhysicsWorld::Impl {
   StepWorld world{&dispatcher, &broadphase, &solver, &config};
   Filter filter;
 
-  std::vector<std::unique_ptr<ColliderRec>> colliders;  // in joining order
+  // In joining order; a dropped one stays, marked dead, until the next purge, so that a
+  // scene's teardown costs one pass and not one search per collider.
+  std::vector<std::unique_ptr<ColliderRec>> colliders;
+  std::size_t dropped = 0;  // dead ones still in `colliders`
   std::vector<std::unique_ptr<BodyRec>> bodies;
   std::vector<std::unique_ptr<ColliderRec>> dead_colliders;
   std::vector<std::unique_ptr<BodyRec>> dead_bodies;
@@ -134,6 +140,7 @@ struct PhysicsWorld::Impl {
   std::vector<Component*> trigger_targets;
   std::vector<WeakHandle> trigger_ids;
   std::uint64_t next_seq = 1;
+  int characters = 0;  // live character colliders
   bool dispatching = false;
   bool topology_dirty = true;  // a collider or body joined or left since the last full sync
   std::vector<const SceneObject*> joined_tops;  // sync's own: the objects of fresh bodies
@@ -144,7 +151,11 @@ struct PhysicsWorld::Impl {
   // looked at again (always when stepping).
   bool sync(bool stepping, float dt);
   void sync_for_query();
+  // The world holds only still colliders and no pair: no pair search can find one to keep.
+  bool pairs_cannot_form();
   void drop(ColliderRec& r);
+  // Moves the dropped colliders out of `colliders` and their trigger pairs out of `pairs`.
+  void purge();
   void drop(BodyRec& b);
   void detach(ColliderRec& r);
   void attach(ColliderRec& r, BodyRec* body);

@@ -181,12 +181,34 @@ void restage(btDbvtBroadphase& bp, btDbvtProxy& p) {
   to = &p;
 }
 
+// A pair search of Bullet's walks a stack that grows with the tree's height, which is below
+// its leaf count: with fewer leaves than the stack has room for, it never grows.
+bool search_stack_holds(const btDbvtBroadphase& bp, int room) {
+  return bp.m_sets[0].m_leaves < room && bp.m_sets[1].m_leaves < room;
+}
+
 }  // namespace
 
 // ---- StepWorld ------------------------------------------------------------------------------
 
-void StepWorld::update_box(btCollisionObject& o) {
-  updateSingleAabb(&o);
+void StepWorld::update_box(btCollisionObject& o, bool lone_statics) {
+  auto& bp = *static_cast<btDbvtBroadphase*>(getBroadphase());
+  auto* proxy = static_cast<btDbvtProxy*>(o.getBroadphaseHandle());
+  if (lone_statics && proxy != nullptr && search_stack_holds(bp, btDbvt::DOUBLE_STACKSIZE - 4)) {
+    // setAabb as it is, less its pair search; what the search leaves behind besides pairs is
+    // its stack's size, which is given here as the search would give it.
+    const bool was_fixed = proxy->stage == btDbvtBroadphase::STAGECOUNT;
+    const unsigned done = bp.m_updates_done;
+    bp.m_deferedcollide = true;
+    updateSingleAabb(&o);
+    bp.m_deferedcollide = false;
+    if ((was_fixed && proxy->stage != btDbvtBroadphase::STAGECOUNT) || bp.m_updates_done != done) {
+      if (bp.m_sets[1].m_root != nullptr) bp.m_sets[1].m_stkStack.resize(btDbvt::DOUBLE_STACKSIZE);
+      bp.m_sets[0].m_stkStack.resize(btDbvt::DOUBLE_STACKSIZE);
+    }
+  } else {
+    updateSingleAabb(&o);
+  }
   if (o.getUserIndex() == kColliderObject && o.isStaticObject())
     static_cast<ColliderRec*>(o.getUserPointer())->box_current = true;
 }
@@ -209,7 +231,7 @@ void StepWorld::updateAabbs() {
         continue;
       }
     }
-    update_box(o);
+    update_box(o, step_lone_statics);
   }
 }
 
@@ -235,6 +257,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
 PhysicsWorld::Impl::~Impl() {
   // Bullet's world still walks its objects when it goes, so take them out first.
   for (auto& r : colliders) {
+    if (r->dead) continue;
     if (r->solo) world.removeCollisionObject(r->solo.get());
     r->c->slot_ = nullptr;
   }
@@ -296,8 +319,22 @@ void PhysicsWorld::Impl::attach(ColliderRec& r, BodyRec* body) {
   r.solo->setUserIndex2(pair_bits(r));
   r.solo->forceActivationState(DISABLE_DEACTIVATION);
   r.solo->setWorldTransform(solo_pose(r));
+  // createProxy's search of the trees for pairs is left out where it cannot find one to keep
+  // (its stack lives on the C stack, so nothing else of it stays).
+  const bool quiet = !r.character && pairs_cannot_form() && search_stack_holds(broadphase, btDbvt::SIMPLE_STACKSIZE);
+  broadphase.m_deferedcollide = quiet;
   world.addCollisionObject(r.solo.get(), 1, -1);
+  broadphase.m_deferedcollide = false;
   r.aabb_ready = owner.step_count() + 1;
+}
+
+// Bullet's filter (ours) turns down every pair of two still colliders, so with no body and no
+// character in the world a search adds no pair. Its other trace, the count of pairs it looked
+// at, only sizes the step's clean-up of the cache: with the cache empty now, every pair there
+// at the clean-up comes from a search made after this one, so that count already exceeds the
+// pairs there and the clean-up looks at all of them either way.
+bool PhysicsWorld::Impl::pairs_cannot_form() {
+  return bodies.empty() && characters == 0 && broadphase.getOverlappingPairCache()->getNumOverlappingPairs() == 0;
 }
 
 void PhysicsWorld::Impl::rebuild(BodyRec& b) {
@@ -355,16 +392,24 @@ void PhysicsWorld::Impl::drop(ColliderRec& r) {
   topology_dirty = true;
   detach(r);
   r.dead = true;
+  if (r.character) --characters;
   r.c->slot_ = nullptr;
-  pairs.erase(std::remove_if(pairs.begin(), pairs.end(), [&](const TriggerPair& p) { return p.a == &r || p.b == &r; }),
+  ++dropped;
+}
+
+void PhysicsWorld::Impl::purge() {
+  if (dropped == 0) return;
+  dropped = 0;
+  pairs.erase(std::remove_if(pairs.begin(), pairs.end(), [](const TriggerPair& p) { return p.a->dead || p.b->dead; }),
               pairs.end());
-  for (auto it = colliders.begin(); it != colliders.end(); ++it) {
-    if (it->get() == &r) {
-      dead_colliders.push_back(std::move(*it));
-      colliders.erase(it);
-      break;
-    }
+  auto kept = colliders.begin();
+  for (auto& r : colliders) {
+    if (r->dead)
+      dead_colliders.push_back(std::move(r));
+    else
+      *kept++ = std::move(r);
   }
+  colliders.erase(kept, colliders.end());
 }
 
 void PhysicsWorld::Impl::drop(BodyRec& b) {
@@ -399,8 +444,10 @@ bool PhysicsWorld::Impl::sync(bool stepping, float dt) {
   // Destroyed components count as gone at once, before their disable arrives.
   for (std::size_t i = bodies.size(); i-- > 0;)
     if (!bodies[i]->rb->is_active_and_enabled()) drop(*bodies[i]);
+  purge();
   for (std::size_t i = colliders.size(); i-- > 0;)
     if (!colliders[i]->c->is_active_and_enabled()) drop(*colliders[i]);
+  purge();
 
   // Where each collider belongs, and its shape: at every step, and for a query only after
   // something joined or left (editor values changed in between wait for the step).
@@ -462,7 +509,7 @@ bool PhysicsWorld::Impl::sync(bool stepping, float dt) {
       if (pose == r.solo->getWorldTransform()) continue;
       r.solo->setWorldTransform(pose);
       r.box_current = false;
-      if (!stepping) world.update_box(*r.solo);
+      if (!stepping) world.update_box(*r.solo, pairs_cannot_form());
     } else if (full && r.in_compound && r.attached != nullptr && r.attached->compound) {
       const btTransform local = relative_pose(*r.c, r.attached->rb->object());
       if (!(local == r.child_local)) {
@@ -524,6 +571,7 @@ void PhysicsWorld::Impl::sync_for_query() {
   // box they have: one placed again since the last step got its box then, and the rest did
   // at the step. Bodies moved in the step, and objects added since have only a tight box.
   const std::uint64_t steps = owner.step_count();
+  const bool lone_statics = pairs_cannot_form();
   btCollisionObjectArray& objects = world.getCollisionObjectArray();
   for (int i = 0; i < objects.size(); ++i) {
     btCollisionObject* o = objects[i];
@@ -531,7 +579,7 @@ void PhysicsWorld::Impl::sync_for_query() {
       const auto* r = static_cast<const ColliderRec*>(o->getUserPointer());
       if (!r->character && o->isStaticObject() && r->aabb_ready <= steps) continue;
     }
-    world.update_box(*o);
+    world.update_box(*o, lone_statics);
   }
 }
 
@@ -637,7 +685,7 @@ PhysicsWorld::PhysicsWorld(Runtime& rt) : Service(rt), impl_(std::make_unique<Im
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-std::size_t PhysicsWorld::collider_count() const { return impl_->colliders.size(); }
+std::size_t PhysicsWorld::collider_count() const { return impl_->colliders.size() - impl_->dropped; }
 std::size_t PhysicsWorld::body_count() const { return impl_->bodies.size(); }
 std::uint64_t PhysicsWorld::collider_poses_read() const { return impl_->poses_read; }
 
@@ -645,7 +693,9 @@ void PhysicsWorld::fixed_step(double dt) {
   if (impl_->dispatching) return;
   const auto step = static_cast<btScalar>(dt);
   impl_->sync(true, step);
+  impl_->world.step_lone_statics = impl_->pairs_cannot_form();
   impl_->world.stepSimulation(step, 0, step);
+  impl_->world.step_lone_statics = false;
   impl_->write_back();
   impl_->raise_triggers();
   ++steps_;
@@ -658,6 +708,7 @@ void PhysicsWorld::add(Collider& c) {
   r->c = &c;
   r->seq = impl_->next_seq++;
   r->character = dynamic_cast<CharacterController*>(&c) != nullptr;
+  if (r->character) ++impl_->characters;
   c.slot_ = r.get();
   impl_->colliders.push_back(std::move(r));
   impl_->topology_dirty = true;
