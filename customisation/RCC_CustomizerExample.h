@@ -11,6 +11,7 @@
 //
 // Setting a control from code raises its change event, so CheckUIs and the set-up run the
 // bound handlers again with the value shown (and the panel's clamps).
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,6 +48,9 @@ class RCC_CustomizerExample : public platform::Component {
   // when it wakes and no active one holds it), else the first on an active object, then kept:
   // a car's registration does not search the scene tree for it.
   static RCC_CustomizerExample* find(platform::Runtime& rt);
+
+  RCC_CustomizerExample();
+  ~RCC_CustomizerExample() override;
 
   platform::Ref<platform::SceneObject> wheelsMenu;
   platform::Ref<platform::SceneObject> configurationMenu;
@@ -188,6 +192,10 @@ class RCC_CustomizerExample : public platform::Component {
   void on_start() override;
 
  private:
+  // Panels in memory in any runtime: with none, a look-up has nothing to find (the menu's car
+  // would otherwise ask every component class of the runtime whether it is one).
+  static std::atomic<int> alive_;
+
   platform::Routine AferloadCar();
   platform::Routine Getplate();
   platform::Routine SetSliders();
