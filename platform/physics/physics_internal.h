@@ -47,7 +47,13 @@ struct ColliderRec {
   ShapeKey key;
   ShapeInputs inputs;  // when the key was last made (or found the same)
   std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btCollisionObject> solo;  // static, trigger and character colliders
+  // Static, trigger and character colliders: the object lives in the record's own room, so
+  // that a map's colliders joining cost no allocation of Bullet's each (it zeroes them too).
+  struct InRoom {
+    void operator()(btCollisionObject* o) const { o->~btCollisionObject(); }
+  };
+  alignas(btCollisionObject) unsigned char solo_room[sizeof(btCollisionObject)];
+  std::unique_ptr<btCollisionObject, InRoom> solo;
   BodyRec* attached = nullptr;              // the body it moves with
   bool in_compound = false;                 // a solid part of `attached`'s shape
   int child = -1;

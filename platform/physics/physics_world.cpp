@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <new>
 
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
@@ -308,7 +310,8 @@ void PhysicsWorld::Impl::attach(ColliderRec& r, BodyRec* body) {
     body->dirty = true;
     return;
   }
-  r.solo = std::make_unique<btCollisionObject>();
+  std::memset(r.solo_room, 0, sizeof r.solo_room);
+  r.solo.reset(new (r.solo_room) btCollisionObject());
   r.box_current = false;
   r.solo->setCollisionShape(r.shape.get());
   r.solo->setUserIndex(kColliderObject);
