@@ -73,9 +73,20 @@ constexpr FlagValue kFlags[] = {
 
 constexpr std::string_view kHeadlightsColor = "_HeadlightsColor";
 
-std::string key(const CarController& car, std::string_view suffix) {
-  return car.object().name() + std::string(suffix);
-}
+// The car's keys, each made in the one buffer: a load reads some twenty of them in the frame
+// the car arrives. A key is good until the next one is made.
+class Keys {
+ public:
+  explicit Keys(const CarController& car) : car_(car) {}
+  std::string_view operator()(std::string_view suffix) {
+    buf_.assign(car_.object().name()).append(suffix);
+    return buf_;
+  }
+
+ private:
+  const CarController& car_;
+  std::string buf_;
+};
 
 // Only these three are ever applied: a BIASED car keeps its own mode.
 std::optional<DrivetrainMode> settable_mode(std::string_view name) {
@@ -89,29 +100,31 @@ std::optional<DrivetrainMode> settable_mode(std::string_view name) {
 
 void CarTuningRecord::save(CarController& car, bool /*is_menu_scene*/) {
   PreferenceStore& prefs = car.rt().prefs();
-  for (const FloatValue& v : kChassisAndPower) prefs.set_float(key(car, v.suffix), v.get(car));
-  prefs.set_string(key(car, kDrivetrainMode), to_string(car.drivetrain_mode));
-  for (const FloatValue& v : kGearbox) prefs.set_float(key(car, v.suffix), v.get(car));
-  const auto save_flag = [&](const FlagValue& f) { prefs.set_int(key(car, f.suffix), car.*f.field ? 1 : 0); };
+  Keys key(car);
+  for (const FloatValue& v : kChassisAndPower) prefs.set_float(key(v.suffix), v.get(car));
+  prefs.set_string(key(kDrivetrainMode), to_string(car.drivetrain_mode));
+  for (const FloatValue& v : kGearbox) prefs.set_float(key(v.suffix), v.get(car));
+  const auto save_flag = [&](const FlagValue& f) { prefs.set_int(key(f.suffix), car.*f.field ? 1 : 0); };
   save_flag(kFlags[0]);
   // A car without a headlight lamp leaves an earlier stored colour alone.
-  if (const Lamp* lamp = car.headlight()) write_color(prefs, key(car, kHeadlightsColor), lamp->light_color);
+  if (const Lamp* lamp = car.headlight()) write_color(prefs, key(kHeadlightsColor), lamp->light_color);
   for (const FlagValue& f : std::span(kFlags).subspan(1)) save_flag(f);
 }
 
 void CarTuningRecord::load(CarController& car, bool /*is_menu_scene*/) {
   Customization& c = *customization_;
   const PreferenceStore& prefs = car.rt().prefs();
+  Keys key(car);
   // Every read defaults to the car's own value, so a missing or mistyped key keeps it.
-  for (const FloatValue& v : kChassisAndPower) (c.*v.set)(&car, prefs.get_float(key(car, v.suffix), v.get(car)));
-  if (auto mode = settable_mode(prefs.get_string(key(car, kDrivetrainMode), to_string(car.drivetrain_mode))))
+  for (const FloatValue& v : kChassisAndPower) (c.*v.set)(&car, prefs.get_float(key(v.suffix), v.get(car)));
+  if (auto mode = settable_mode(prefs.get_string(key(kDrivetrainMode), to_string(car.drivetrain_mode))))
     c.set_drivetrain_mode(&car, *mode);
-  for (const FloatValue& v : kGearbox) (c.*v.set)(&car, prefs.get_float(key(car, v.suffix), v.get(car)));
-  for (const FlagValue& f : kFlags) (c.*f.set)(&car, prefs.get_int(key(car, f.suffix), car.*f.field ? 1 : 0) == 1);
+  for (const FloatValue& v : kGearbox) (c.*v.set)(&car, prefs.get_float(key(v.suffix), v.get(car)));
+  for (const FlagValue& f : kFlags) (c.*f.set)(&car, prefs.get_int(key(f.suffix), car.*f.field ? 1 : 0) == 1);
 
   // The colour's one reader: a damaged value, or one kept under another type, reads as zeros
   // with its error line.
-  const std::string color_key = key(car, kHeadlightsColor);
+  const std::string_view color_key = key(kHeadlightsColor);
   if (prefs.has_key(color_key)) c.set_headlights_color(&car, read_color(prefs, color_key, car.rt().log()));
 }
 
