@@ -48,6 +48,15 @@ float height_for(const CarSize& s) { return s.top + 0.5f; }
 
 }  // namespace
 
+std::atomic<int> ChaseCamera::alive_{0};
+
+ChaseCamera::ChaseCamera() { alive_.fetch_add(1, std::memory_order_relaxed); }
+ChaseCamera::~ChaseCamera() { alive_.fetch_sub(1, std::memory_order_relaxed); }
+
+ChaseCamera* ChaseCamera::find(Runtime& rt) {
+  return alive_.load(std::memory_order_relaxed) == 0 ? nullptr : rt.find_first<ChaseCamera>();
+}
+
 void ChaseCamera::set_target(CarController* car) { target_vehicle = car; }
 
 void ChaseCamera::set_target(SceneObject& car_object) { set_target(car_object.get<CarController>()); }

@@ -8,6 +8,8 @@
 //     start_routine(camera->AutoFocus());
 // It holds only handles, so it ends quietly when the camera or the car goes mid-way. With
 // the auto-focus flag off it ends at once and changes nothing.
+#include <atomic>
+
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
@@ -16,6 +18,7 @@
 namespace platform {
 
 class CarController;
+class Runtime;
 class SceneObject;
 
 enum class CameraMode { TPS, Hood };
@@ -23,6 +26,12 @@ enum class CameraMode { TPS, Hood };
 class ChaseCamera : public Component {
  public:
   static constexpr double kAutoFocusSeconds = 3.0;
+
+  // The runtime's first on an active object; with none in memory at all, found at once
+  // (a scene without one, the menu, would otherwise ask every component class about it).
+  static ChaseCamera* find(Runtime& rt);
+  ChaseCamera();
+  ~ChaseCamera() override;
 
   Ref<CarController> target_vehicle;
   CameraMode mode = CameraMode::TPS;
@@ -50,6 +59,9 @@ class ChaseCamera : public Component {
 
  protected:
   void on_late_update() override;
+
+ private:
+  static std::atomic<int> alive_;
 };
 
 }  // namespace platform

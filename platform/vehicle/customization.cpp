@@ -216,7 +216,7 @@ void Customization::set_tuning_mode(CarController* car, bool on) {
     cam = m->active_player_camera.get();
     dash = m->active_player_dashboard.get();
   }
-  if (cam == nullptr) cam = rt().find_first<ChaseCamera>();
+  if (cam == nullptr) cam = ChaseCamera::find(rt());
   if (dash == nullptr) dash = rt().find_first<Dashboard>();
   if (on) {
     car->can_control = false;

@@ -30,7 +30,7 @@ void VehicleSceneManager::on_wake() {
 void VehicleSceneManager::package_setup() {
   spawned_listener_ =
       rt().service<VehicleEvents>().car_spawned.add(*this, [this](CarController& car) { on_car_spawned(car); });
-  if (!active_player_camera) active_player_camera = rt().find_first<ChaseCamera>();
+  if (!active_player_camera) active_player_camera = ChaseCamera::find(rt());
 }
 
 void VehicleSceneManager::on_destroy() {
@@ -70,7 +70,7 @@ void VehicleSceneManager::registration(CarController* car, int form, bool can_co
     else
       car->stop_engine();
   }
-  if (!active_player_camera) active_player_camera = rt().find_first<ChaseCamera>();
+  if (!active_player_camera) active_player_camera = ChaseCamera::find(rt());
   if (ChaseCamera* cam = active_player_camera.get()) cam->set_target(car);
   after_registration(*car);
 }

@@ -250,9 +250,12 @@ TEST(FindChaseCamera, OneMadeLaterIsFoundWhereItIsAndTheNextCarGetsIt) {
     Runtime other;
     other.create_object("Camera").add<ChaseCamera>();
     EXPECT_EQ(r.find_first<ChaseCamera>(), nullptr);
+    EXPECT_EQ(ChaseCamera::find(r), nullptr);
   }
+  EXPECT_EQ(ChaseCamera::find(r), nullptr);
   auto& cam = r.create_object("Camera").add<ChaseCamera>();
   EXPECT_EQ(r.find_first<ChaseCamera>(), &cam);
+  EXPECT_EQ(ChaseCamera::find(r), &cam);
   CarController& second = make_car(r, "Second", {5, kRideHeight, 0});
   r.step(kDt);
   EXPECT_EQ(m.active_player_camera.get(), &cam);
@@ -267,6 +270,7 @@ TEST(FindChaseCamera, OneMadeLaterIsFoundWhereItIsAndTheNextCarGetsIt) {
   r.step(kDt);
   r.step(kDt);
   EXPECT_EQ(r.find_first<ChaseCamera>(), &spare);
+  EXPECT_EQ(ChaseCamera::find(r), &spare);
 }
 
 TEST_F(Registration, TheInertHookRunsBeforeThePackagesEnableStepsAndStays) {
