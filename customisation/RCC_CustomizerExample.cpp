@@ -164,7 +164,13 @@ void RCC_CustomizerExample::SetCustomizationMode(bool state) {
 std::atomic<int> RCC_CustomizerExample::alive_{0};
 
 RCC_CustomizerExample::RCC_CustomizerExample() { alive_.fetch_add(1, std::memory_order_relaxed); }
-RCC_CustomizerExample::~RCC_CustomizerExample() { alive_.fetch_sub(1, std::memory_order_relaxed); }
+RCC_CustomizerExample::~RCC_CustomizerExample() { uncount(); }
+
+void RCC_CustomizerExample::uncount() {
+  if (!counted_) return;
+  counted_ = false;
+  alive_.fetch_sub(1, std::memory_order_relaxed);
+}
 
 RCC_CustomizerExample* RCC_CustomizerExample::find(Runtime& rt) {
   if (alive_.load(std::memory_order_relaxed) == 0) return nullptr;

@@ -190,11 +190,15 @@ class RCC_CustomizerExample : public platform::Component {
  protected:
   void on_wake() override;
   void on_start() override;
+  void on_destroy() override { uncount(); }
 
  private:
-  // Panels in memory in any runtime: with none, a look-up has nothing to find (the menu's car
-  // would otherwise ask every component class of the runtime whether it is one).
+  // Panels in any runtime that are neither torn down nor freed: with none, a look-up has
+  // nothing to find (the menu's car would otherwise ask every component class whether it is
+  // one). A torn-down panel is out of the tree, or marked destroyed, so no look-up finds it.
   static std::atomic<int> alive_;
+  bool counted_ = true;
+  void uncount();
 
   platform::Routine AferloadCar();
   platform::Routine Getplate();

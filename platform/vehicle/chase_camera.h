@@ -27,8 +27,9 @@ class ChaseCamera : public Component {
  public:
   static constexpr double kAutoFocusSeconds = 3.0;
 
-  // The runtime's first on an active object; with none in memory at all, found at once
-  // (a scene without one, the menu, would otherwise ask every component class about it).
+  // The runtime's first on an active object; with none in any runtime that is neither torn
+  // down nor freed, found at once (a scene without one, the menu, would otherwise ask every
+  // component class about it).
   static ChaseCamera* find(Runtime& rt);
   ChaseCamera();
   ~ChaseCamera() override;
@@ -59,9 +60,12 @@ class ChaseCamera : public Component {
 
  protected:
   void on_late_update() override;
+  void on_destroy() override { uncount(); }
 
  private:
   static std::atomic<int> alive_;
+  bool counted_ = true;
+  void uncount();
 };
 
 }  // namespace platform
