@@ -484,7 +484,8 @@ bool PhysicsWorld::Impl::sync(bool stepping, float dt) {
     if (!relook && inputs == r.inputs) continue;
     r.inputs = inputs;
     const ShapeKey key = shape_key(*r.c, r.character);
-    BodyRec* wanted = relook ? body_of(*r.c) : r.attached;
+    // With no body in the world no rigid body has a record, so none is looked for.
+    BodyRec* wanted = relook ? (bodies.empty() ? nullptr : body_of(*r.c)) : r.attached;
     r.tree_seen = version;
     if (r.has_key && key == r.key && wanted == r.attached) continue;
     detach(r);
