@@ -3,7 +3,7 @@
 //   Canvas/MainMenu/Maps/Choose1..Choose5    choose and show a map
 //   Canvas/MainMenu/Plates/Text, SetText, On, Off, PlatesOn, PlatesOff
 //   Canvas/MainMenu/Links/Rate, Channel
-#include <fmt/format.h>
+#include <cstddef>
 
 #include "frontend/UImanager.h"
 #include "platform/ui/bind.h"
@@ -20,12 +20,24 @@ void add_menu_main(MenuScene& menu) {
   // Set up before it starts: its start reads these fields.
   auto& ui = holder.add<UImanager>();
 
+  // Written out rather than formatted at every menu build.
+  struct MapEntry {
+    const char* object;
+    const char* name;
+    const char* choose;
+  };
+  static constexpr MapEntry kMaps[] = {{"Map1", "Map 1", "Choose1"},
+                                       {"Map2", "Map 2", "Choose2"},
+                                       {"Map3", "Map 3", "Choose3"},
+                                       {"Map4", "Map 4", "Choose4"},
+                                       {"Map5", "Map 5", "Choose5"}};
   SceneObject& maps = object(rt, "Maps", menu.main_menu);
   for (int i = 0; i < 5; ++i) {
-    SceneObject& m = object(rt, fmt::format("Map{}", i + 1), &maps);
-    label(rt, "Name", m, fmt::format("Map {}", i + 1));
+    const MapEntry& e = kMaps[static_cast<std::size_t>(i)];
+    SceneObject& m = object(rt, e.object, &maps);
+    label(rt, "Name", m, e.name);
     ui.harti.emplace_back(m);
-    UI_BIND(button(rt, fmt::format("Choose{}", i + 1), maps).on_click, ui, UImanager, Setharta_byindex, i);
+    UI_BIND(button(rt, e.choose, maps).on_click, ui, UImanager, Setharta_byindex, i);
   }
 
   SceneObject& plates = object(rt, "Plates", menu.main_menu);

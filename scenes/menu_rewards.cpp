@@ -4,8 +4,6 @@
 //   Canvas/MainMenu/Milestones, DailyReward     open the panels
 //   Canvas/MissionRewards/Total, Sum, Rows/Row1..Row6, Collect (Label), Close
 //   Canvas/DailyReward/Amount, Collect, Collected, Waiting, Close
-#include <fmt/format.h>
-
 #include "missions/dailyreward.h"
 #include "missions/firststart.h"
 #include "missions/misionsrewards.h"
@@ -20,6 +18,16 @@ namespace scenes {
 namespace {
 
 constexpr int kMilestones = 6;
+// Row i needs 1 + 2i completed missions and pays 2 + 4i trophies; written out rather than
+// formatted at every menu build.
+struct Milestone {
+  const char* row;
+  const char* text;
+};
+constexpr Milestone kMilestoneRows[kMilestones] = {
+    {"Row1", "1 mission: +2"},   {"Row2", "3 missions: +6"},  {"Row3", "5 missions: +10"},
+    {"Row4", "7 missions: +14"}, {"Row5", "9 missions: +18"}, {"Row6", "11 missions: +22"},
+};
 const Color kCollectedTint{0.4f, 0.8f, 0.4f, 1};
 
 // A main-menu button that opens `panel`, and the panel's own button that closes it.
@@ -36,10 +44,10 @@ void add_milestones(MenuScene& menu) {
   list.sumadeincasatxt = label(rt, "Sum", panel);
   SceneObject& rows = object(rt, "Rows", &panel);
   for (int i = 0; i < kMilestones; ++i) {
-    SceneObject& row = object(rt, fmt::format("Row{}", i + 1), &rows);
+    const Milestone& m = kMilestoneRows[static_cast<std::size_t>(i)];
+    SceneObject& row = object(rt, m.row, &rows);
     row.add<Image>();
-    const int needed = 1 + 2 * i;
-    label(rt, "Text", row, fmt::format("{} mission{}: +{}", needed, needed == 1 ? "" : "s", 2 + 4 * i));
+    label(rt, "Text", row, m.text);
   }
   list.contentHandle = rows;
   list.collect6edcolor = kCollectedTint;

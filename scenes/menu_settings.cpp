@@ -10,7 +10,6 @@
 //   Canvas/Settings/LightProjector                            a toggle with togleEvents
 //   Canvas/Settings/OlderFps/F30, F60, F90                    fpsmeneger's buttons
 //   Canvas/Settings/Privacy, Close
-#include <fmt/format.h>
 
 #include "frontend/fpsmeneger.h"
 #include "frontend/setting_manager.h"
@@ -84,14 +83,19 @@ void add_menu_settings(MenuScene& menu) {
     UI_BIND(b.on_click, settings, setting_manager, Change_SettingsMenu, tab++);
   }
 
+  // The buttons' names written out rather than formatted at every menu build.
+  struct Choice {
+    const char* name;
+    int value;
+  };
   SceneObject& rates = object(rt, "FrameRate", &panel);
-  for (int fps : {30, 60, 90})
-    UI_BIND(shown_toggle_button(rt, rates, fmt::format("F{}", fps), settings.frameratetogle).on_click, settings,
-            setting_manager, Set_framerate, fps);
+  for (const Choice& c : {Choice{"F30", 30}, Choice{"F60", 60}, Choice{"F90", 90}})
+    UI_BIND(shown_toggle_button(rt, rates, c.name, settings.frameratetogle).on_click, settings, setting_manager,
+            Set_framerate, c.value);
   SceneObject& quality = object(rt, "Quality", &panel);
-  for (int q = 0; q < 4; ++q)
-    UI_BIND(shown_toggle_button(rt, quality, fmt::format("Q{}", q), settings.graphicstogle).on_click, settings,
-            setting_manager, Set_Graphics, q);
+  for (const Choice& c : {Choice{"Q0", 0}, Choice{"Q1", 1}, Choice{"Q2", 2}, Choice{"Q3", 3}})
+    UI_BIND(shown_toggle_button(rt, quality, c.name, settings.graphicstogle).on_click, settings, setting_manager,
+            Set_Graphics, c.value);
 
   auto& controller = selector(rt, panel, "controlertype", {"Buttons", "Steering wheel", "Joystick"});
   UI_BIND(controller.on_value_changed, settings, setting_manager, SetMobileControlerType);

@@ -6,25 +6,53 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <typeinfo>
 
 namespace platform {
 
 namespace {
-constexpr std::size_t kFirstChunkSlots = 16;
+// Most classes have a few components in a scene: a small first chunk, doubling after.
+constexpr std::size_t kFirstChunkSlots = 4;
 // Chunks double up to this size: a long batch then walks a few long runs of memory, each
 // prefetched as one stream, rather than a new one every thousand components.
 constexpr std::size_t kMaxChunkBytes = std::size_t{1} << 20;
 constexpr std::size_t kCacheLine = 64;  // chunks start on a line, so a 64-byte component fills one
+// The arena's shared blocks; a chunk over a quarter of one gets a block of its own.
+constexpr std::size_t kArenaBlock = std::size_t{64} << 10;
 }  // namespace
+
+// ---- Arena ----------------------------------------------------------------------------------
+
+ChunkArena::~ChunkArena() {
+  for (void* block : blocks_) ::operator delete(block);
+}
+
+void* ChunkArena::take(std::size_t bytes, std::size_t align) {
+  const auto aligned = [align](std::uintptr_t at) { return (at + align - 1) / align * align; };
+  if (bytes + align > kArenaBlock / 4) {
+    // Aligned by hand: the allocator's aligned path costs several times a plain allocation.
+    void* raw = ::operator new(bytes + align - 1);
+    blocks_.push_back(raw);
+    return reinterpret_cast<void*>(aligned(reinterpret_cast<std::uintptr_t>(raw)));
+  }
+  std::uintptr_t p = aligned(at_);
+  if (at_ == 0 || p + bytes > end_) {
+    void* block = ::operator new(kArenaBlock);
+    blocks_.push_back(block);
+    at_ = reinterpret_cast<std::uintptr_t>(block);
+    end_ = at_ + kArenaBlock;
+    p = aligned(at_);  // fits: the request is at most a quarter of the block, less its alignment
+  }
+  at_ = p + bytes;
+  return reinterpret_cast<void*>(p);
+}
 
 // ---- Pool -----------------------------------------------------------------------------------
 
-ComponentPool::ComponentPool(std::size_t size, std::size_t align)
-    : stride_((std::max(size, sizeof(void*)) + align - 1) / align * align), align_(std::max(align, kCacheLine)) {}
-
-ComponentPool::~ComponentPool() {
-  for (void* chunk : chunks_) ::operator delete(chunk);
-}
+ComponentPool::ComponentPool(std::size_t size, std::size_t align, ChunkArena& arena)
+    : stride_((std::max(size, sizeof(void*)) + align - 1) / align * align),
+      align_(std::max(align, kCacheLine)),
+      arena_(&arena) {}
 
 void* ComponentPool::allocate() {
   if (free_ != nullptr) {
@@ -33,15 +61,11 @@ void* ComponentPool::allocate() {
     return slot;
   }
   if (last_used_ == last_slots_) {
-    if (chunks_.empty())
+    if (newest_ == nullptr)
       last_slots_ = kFirstChunkSlots;
     else if (stride_ * last_slots_ * 2 <= kMaxChunkBytes)
       last_slots_ *= 2;
-    // Aligned by hand: the allocator's aligned path costs several times a plain allocation.
-    void* raw = ::operator new(stride_ * last_slots_ + align_ - 1);
-    chunks_.push_back(raw);
-    const auto at = reinterpret_cast<std::uintptr_t>(raw);
-    newest_ = reinterpret_cast<char*>((at + align_ - 1) / align_ * align_);
+    newest_ = static_cast<char*>(arena_->take(stride_ * last_slots_, align_));
     last_used_ = 0;
   }
   return newest_ + stride_ * last_used_++;
@@ -73,10 +97,22 @@ std::string short_class_name(const std::type_info& type) {
 }
 }  // namespace
 
-ComponentClass::ComponentClass(const std::type_info& type, std::size_t size, std::size_t align,
-                               const RunFn (&run_fns)[kPassCount])
-    : pool(size, align), type_(&type) {
+ComponentClass::ComponentClass(const std::type_info& type, const std::type_info& made, std::size_t size,
+                               std::size_t align, const RunFn (&run_fns)[kPassCount], ChunkArena& arena)
+    : pool(size, align, arena), type_(&type), made_(&made) {
   std::copy(std::begin(run_fns), std::end(run_fns), runs);
+}
+
+int ComponentClass::bases_tell(const std::type_info& t) const {
+  // A class with one public non-virtual base has that base in its type's record, and a
+  // dynamic_cast to any type outside such a chain fails. `t` is never Component nor one of its
+  // bases (converts() answers those), so reaching Component ends the search.
+  for (const std::type_info* at = made_;;) {
+    if (*at == t) return 1;
+    if (*at == typeid(Component)) return -1;
+    if (typeid(*at) != typeid(abi::__si_class_type_info)) return 0;
+    at = static_cast<const abi::__si_class_type_info*>(at)->__base_type;
+  }
 }
 
 const std::string& ComponentClass::name() const {

@@ -15,13 +15,31 @@
 
 namespace platform {
 
+// Memory for one runtime's pools, handed out in order from large blocks and given back only
+// when the runtime goes (pools never give a chunk back before): a class's first component in a
+// scene then costs no allocator call, and chunks of the classes of one scene sit together.
+class ChunkArena {
+ public:
+  ChunkArena() = default;
+  ~ChunkArena();
+  ChunkArena(const ChunkArena&) = delete;
+  ChunkArena& operator=(const ChunkArena&) = delete;
+
+  // `bytes` at a multiple of `align` (a power of two), valid until the arena goes.
+  void* take(std::size_t bytes, std::size_t align);
+
+ private:
+  std::vector<void*> blocks_;  // as allocated, shared blocks and single large chunks
+  std::uintptr_t at_ = 0;      // the free part of the newest shared block
+  std::uintptr_t end_ = 0;
+};
+
 // Fixed-size slots in chunks that never move, so that a component keeps its address (a Ref
 // holds it) and neighbours in a batch sit close together. A freed slot goes on a free list and
-// is the next one handed out.
+// is the next one handed out. The chunks are the arena's: it must outlive the pool.
 class ComponentPool {
  public:
-  ComponentPool(std::size_t size, std::size_t align);
-  ~ComponentPool();
+  ComponentPool(std::size_t size, std::size_t align, ChunkArena& arena);
   ComponentPool(const ComponentPool&) = delete;
   ComponentPool& operator=(const ComponentPool&) = delete;
 
@@ -31,7 +49,7 @@ class ComponentPool {
  private:
   std::size_t stride_;
   std::size_t align_;
-  std::vector<void*> chunks_;   // as allocated; each one's slots start at its first aligned byte
+  ChunkArena* arena_;
   char* newest_ = nullptr;      // the newest chunk's first slot
   std::size_t last_slots_ = 0;  // slots of the newest chunk
   std::size_t last_used_ = 0;   // of which handed out at least once
@@ -59,7 +77,8 @@ class ComponentClass {
   // components of the runtime that is `table`.
   using RunFn = void (*)(Component* const* begin, Component* const* end, const HandleTable* table);
 
-  ComponentClass(const std::type_info& type, std::size_t size, std::size_t align, const RunFn (&runs)[kPassCount]);
+  ComponentClass(const std::type_info& type, const std::type_info& made, std::size_t size, std::size_t align,
+                 const RunFn (&runs)[kPassCount], ChunkArena& arena);
 
   // The class name without its namespaces ("Button"); demangled when first asked for (only
   // the scene tree and the log ask), not in the scene build that first uses the class.
@@ -76,13 +95,17 @@ class ComponentClass {
   std::size_t members = 0;
   Component* sample = nullptr;
 
-  // Whether this class's components convert to T, found out once with `sample`, one of them:
-  // a look-up by type then costs an index for every component that is not a T.
+  // Whether this class's components convert to T (what a dynamic_cast of one of them gives),
+  // found out once: a look-up by type then costs an index for every component that is not a T.
   template <class T>
-  bool converts_to(Component& sample);
-  // What converts_to<T> found out before: 1 yes, -1 no, 0 not asked yet (no sample needed).
+  bool converts_to(Component& sample) {
+    return converts<T>(&sample) > 0;
+  }
+  // The same as 1 yes or -1 no; 0 when only a component of the class could tell and `sample`,
+  // one of them, is null. Most classes are answered by their types alone: a final T is only
+  // itself, and a chain of single public bases holds T or not.
   template <class T>
-  int known_to_convert() const;
+  int converts(Component* sample);
 
   // The passes through a virtual call, for a class the runtime cannot derive from (final).
   static void fixed_virtual(Component* const* begin, Component* const* end, const HandleTable*);
@@ -90,9 +113,19 @@ class ComponentClass {
   static void late_virtual(Component* const* begin, Component* const* end, const HandleTable*);
 
  private:
+  // 1 or -1 when the bases of the components' own type tell whether `t` is one of them, 0 when
+  // they cannot (several or virtual bases): then a dynamic_cast does.
+  int bases_tell(const std::type_info& t) const;
+  signed char& known(std::size_t query);
+
   const std::type_info* type_;
+  const std::type_info* made_;  // the components' own type: Pooled<T>, or T when it is final
   mutable std::string name_;
-  std::vector<signed char> converts_;  // by query_type_id: 0 not known yet, 1 yes, -1 no
+  // By query_type_id: 0 not known yet, 1 yes, -1 no. A game asks for a few dozen types, so
+  // the first ones are kept inside (no allocation for a class's first look-up).
+  static constexpr std::size_t kInlineQueries = 64;
+  signed char converts_inline_[kInlineQueries] = {};
+  std::vector<signed char> converts_more_;
 };
 
 // The frame's time of the runtime that is `table` (defined in runtime.h).
@@ -157,31 +190,33 @@ std::size_t query_type_id() {
   return type_number<TypeLookUp, T>();
 }
 
+inline signed char& ComponentClass::known(std::size_t query) {
+  if (query < kInlineQueries) return converts_inline_[query];
+  const std::size_t i = query - kInlineQueries;
+  if (i >= converts_more_.size()) converts_more_.resize(i + 1, 0);
+  return converts_more_[i];
+}
+
 template <class T>
-int ComponentClass::known_to_convert() const {
+int ComponentClass::converts(Component* sample) {
   if constexpr (std::is_base_of_v<T, Component>) {
-    return 1;
+    return 1;  // every component is one
   } else {
-    const std::size_t q = query_type_id<T>();
-    return q < converts_.size() ? converts_[q] : 0;
+    signed char& k = known(query_type_id<T>());
+    if (k != 0) return k;
+    if constexpr (std::is_final_v<T>) {
+      // Nothing derives from T: only a component whose own type is T is one.
+      k = *made_ == typeid(T) ? 1 : -1;
+    } else {
+      k = static_cast<signed char>(bases_tell(typeid(T)));
+      if (k == 0 && sample != nullptr) k = dynamic_cast<T*>(sample) != nullptr ? 1 : -1;
+    }
+    return k;
   }
 }
 
 template <class T>
-bool ComponentClass::converts_to(Component& sample) {
-  if constexpr (std::is_base_of_v<T, Component>) {
-    return true;  // every component is one
-  } else {
-    const std::size_t q = query_type_id<T>();
-    if (q >= converts_.size()) converts_.resize(q + 1, 0);
-    signed char& known = converts_[q];
-    if (known == 0) known = dynamic_cast<T*>(&sample) != nullptr ? 1 : -1;
-    return known > 0;
-  }
-}
-
-template <class T>
-std::unique_ptr<ComponentClass> make_component_class() {
+std::unique_ptr<ComponentClass> make_component_class(ChunkArena& arena) {
   using Made = ConstructedComponent<T>;
   ComponentClass::RunFn runs[kPassCount];
   if constexpr (std::is_final_v<T>) {
@@ -195,7 +230,7 @@ std::unique_ptr<ComponentClass> make_component_class() {
     runs[1] = Made::overrides_update() ? &Made::update : nullptr;
     runs[2] = Made::overrides_late() ? &Made::late : nullptr;
   }
-  return std::make_unique<ComponentClass>(typeid(T), sizeof(Made), alignof(Made), runs);
+  return std::make_unique<ComponentClass>(typeid(T), typeid(Made), sizeof(Made), alignof(Made), runs, arena);
 }
 
 }  // namespace platform

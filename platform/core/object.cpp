@@ -147,10 +147,10 @@ void SceneObject::set_active(bool on) {
   rt_->refresh_activity(*this);
 }
 
-ComponentClass& SceneObject::component_class(std::size_t id, std::unique_ptr<ComponentClass> (*make)()) {
+ComponentClass& SceneObject::component_class(std::size_t id, std::unique_ptr<ComponentClass> (*make)(ChunkArena&)) {
   auto& classes = rt_->classes_;
   if (id >= classes.size()) classes.resize(id + 1);
-  if (!classes[id]) classes[id] = make();
+  if (!classes[id]) classes[id] = make(rt_->arena_);
   return *classes[id];
 }
 

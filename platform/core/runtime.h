@@ -162,11 +162,9 @@ class Runtime : private HandleTable {
   bool none_of_type() const {
     for (const auto& cls : classes_) {
       if (cls == nullptr || cls->members == 0) continue;
-      const int known = cls->template known_to_convert<T>();
-      if (known > 0) return false;
-      if (known < 0) continue;
-      // Not asked yet: learnt from a component of the class, while one's memory is in place.
-      if (cls->sample == nullptr || cls->template converts_to<T>(*cls->sample)) return false;
+      // Not known from the types alone: learnt from a component of the class, while one's
+      // memory is in place.
+      if (cls->template converts<T>(cls->sample) >= 0) return false;
     }
     return true;
   }
@@ -331,6 +329,8 @@ class Runtime : private HandleTable {
     return type_number<Service, T>();
   }
 
+  // The pools' memory, components' and objects': before them all, so that it goes last.
+  ChunkArena arena_;
   // Per component class, by its id: the pool and the batches. Before the objects, whose
   // components give their memory back to the pools.
   std::vector<std::unique_ptr<ComponentClass>> classes_;
@@ -359,7 +359,7 @@ class Runtime : private HandleTable {
     void operator()(SceneObject* o) const noexcept;
   };
   using ObjectPtr = std::unique_ptr<SceneObject, ObjectDelete>;
-  ComponentPool object_pool_{sizeof(SceneObject), alignof(SceneObject)};
+  ComponentPool object_pool_{sizeof(SceneObject), alignof(SceneObject), arena_};
   std::vector<ObjectPtr> objects_;
   std::vector<ObjectPtr> object_graveyard_;
   std::vector<ComponentPtr> component_graveyard_;

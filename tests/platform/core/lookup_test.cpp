@@ -23,6 +23,18 @@ class Iface {
 class Mixed : public Iface, public Marker {};
 class Derived : public Marker {};
 class Never : public Component {};
+// The shapes of class a look-up may answer from the types alone, or only with a component:
+// final, deep, several bases, an interface reached twice (a dynamic_cast finds none) or
+// privately (none either), one reached through a virtual base.
+class Leaf final : public Marker {};
+class Deep : public Derived {};
+class IfaceA : public Iface {};
+class IfaceB : public Iface {};
+class Twice : public Marker, public IfaceA, public IfaceB {};
+class Hidden : public Other, private Iface {};
+class VIface : public virtual Iface {};
+class Virtual : public Component, public VIface {};
+class FinalMixed final : public Iface, public Other {};
 
 // The tree walk every look-up must agree with: active objects, parent first in child order,
 // each object's components in order, destroyed ones left out.
@@ -55,6 +67,14 @@ void expect_all_agree(Runtime& rt, const std::string& label) {
   expect_agrees<Mixed>(rt, label + " Mixed");
   expect_agrees<Derived>(rt, label + " Derived");
   expect_agrees<Never>(rt, label + " Never");
+  expect_agrees<Leaf>(rt, label + " Leaf");
+  expect_agrees<Deep>(rt, label + " Deep");
+  expect_agrees<IfaceA>(rt, label + " IfaceA");
+  expect_agrees<Twice>(rt, label + " Twice");
+  expect_agrees<Hidden>(rt, label + " Hidden");
+  expect_agrees<VIface>(rt, label + " VIface");
+  expect_agrees<Virtual>(rt, label + " Virtual");
+  expect_agrees<FinalMixed>(rt, label + " FinalMixed");
 }
 
 struct Case {
@@ -136,6 +156,39 @@ const Case kCases[] = {
        rt.step(0.02);
      },
      1},
+    {"every shape of class, asked before and after one of each is freed",
+     [](Runtime& rt) {
+       auto& a = rt.create_object("a");
+       a.add<Leaf>();
+       a.add<Deep>();
+       a.add<Twice>();
+       a.add<Hidden>();
+       a.add<Virtual>();
+       a.add<FinalMixed>();
+       auto& b = rt.create_object("b", &a);
+       Leaf& leaf = b.add<Leaf>();
+       b.add<Twice>();
+       b.add<Virtual>();
+       expect_all_agree(rt, "every shape, before any is freed");
+       rt.destroy(leaf);
+       rt.destroy(*a.get<Twice>());
+       rt.run_frames(3, 0.02);
+     },
+     3},
+    {"the first of each freed before any look-up, the later ones still there",
+     [](Runtime& rt) {
+       auto& first = rt.create_object("first");
+       first.add<Twice>();
+       first.add<Virtual>();
+       first.add<Leaf>();
+       auto& later = rt.create_object("later");
+       later.add<Twice>();
+       later.add<Virtual>();
+       later.add<Leaf>();
+       rt.destroy(first);
+       rt.run_frames(3, 0.02);
+     },
+     2},
     {"every one gone with its scene",
      [](Runtime& rt) {
        rt.register_scene(1, "One", [](Runtime& r) { r.create_object("scene").add<Mixed>(); });

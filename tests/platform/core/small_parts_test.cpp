@@ -112,21 +112,33 @@ TEST(ComponentPool, SlotsAreAlignedApartAndReusedFirst) {
     std::size_t size;
     std::size_t align;
   };
-  for (const Shape sh : {Shape{40, 8}, Shape{64, 64}, Shape{24, 16}, Shape{300, 8}}) {
-    ComponentPool pool(sh.size, sh.align);
-    std::vector<char*> slots;
-    for (int i = 0; i < 200; ++i) {  // past the first few chunks
-      auto* p = static_cast<char*>(pool.allocate());
-      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % sh.align, 0u) << sh.size;
-      std::memset(p, i, sh.size);  // the whole slot is ours (an overlap shows below)
-      slots.push_back(p);
+  // Pools of every shape take turns from one arena, as a runtime's classes do: from its shared
+  // blocks, and past them (the large shapes) from blocks of their own.
+  ChunkArena arena;
+  const Shape shapes[] = {{40, 8}, {64, 64}, {24, 16}, {300, 8}, {8, 256}, {5000, 8}, {20000, 128}};
+  std::vector<std::unique_ptr<ComponentPool>> pools;
+  for (const Shape& sh : shapes) pools.push_back(std::make_unique<ComponentPool>(sh.size, sh.align, arena));
+  std::vector<std::vector<char*>> slots(std::size(shapes));
+  for (int i = 0; i < 200; ++i) {  // past the first few chunks of each
+    for (std::size_t s = 0; s < std::size(shapes); ++s) {
+      auto* p = static_cast<char*>(pools[s]->allocate());
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % shapes[s].align, 0u) << shapes[s].size;
+      std::memset(p, i + static_cast<int>(s), shapes[s].size);  // the whole slot is ours: an overlap shows below
+      slots[s].push_back(p);
     }
-    for (int i = 0; i < 200; ++i)
-      EXPECT_EQ(static_cast<unsigned char>(slots[i][sh.size - 1]), static_cast<unsigned char>(i)) << sh.size;
-    EXPECT_EQ(std::set<char*>(slots.begin(), slots.end()).size(), slots.size());
-    pool.release(slots[17]);
-    EXPECT_EQ(pool.allocate(), slots[17]);
   }
+  std::set<char*> all;
+  for (std::size_t s = 0; s < std::size(shapes); ++s) {
+    for (int i = 0; i < 200; ++i) {
+      const auto want = static_cast<unsigned char>(i + static_cast<int>(s));
+      EXPECT_EQ(static_cast<unsigned char>(slots[s][i][0]), want) << shapes[s].size;
+      EXPECT_EQ(static_cast<unsigned char>(slots[s][i][shapes[s].size - 1]), want) << shapes[s].size;
+    }
+    all.insert(slots[s].begin(), slots[s].end());
+    pools[s]->release(slots[s][17]);
+    EXPECT_EQ(pools[s]->allocate(), slots[s][17]);
+  }
+  EXPECT_EQ(all.size(), 200 * std::size(shapes));
 }
 
 TEST(Callback, CallsCopiesAndMovesSmallAndLargeTargets) {
