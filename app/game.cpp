@@ -9,6 +9,7 @@
 
 #include "platform/cloud/cloud.h"
 #include "platform/core/runtime.h"
+#include "platform/core/text.h"
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/sqlite_store.h"
 #include "scenes/catalog.h"
@@ -39,7 +40,17 @@ std::unique_ptr<platform::PreferenceStore> open_prefs_read_only(const fs::path& 
 }
 
 std::string format_log_line(const platform::LogLine& line) {
-  return fmt::format("[{:.3f}] {}: {}", line.time, platform::to_string(line.level), line.text);
+  // "[{:.3f}] {}: {}", put together by hand: every line the game writes comes through here.
+  const std::string_view level = platform::to_string(line.level);
+  std::string s;
+  s.reserve(16 + level.size() + line.text.size());
+  s += '[';
+  platform::append_fixed3(s, line.time);
+  s += "] ";
+  s += level;
+  s += ": ";
+  s += line.text;
+  return s;
 }
 
 Game::Game(const GameOptions& options, std::ostream& out) {

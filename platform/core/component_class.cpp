@@ -103,16 +103,43 @@ ComponentClass::ComponentClass(const std::type_info& type, const std::type_info&
   std::copy(std::begin(run_fns), std::end(run_fns), runs);
 }
 
-int ComponentClass::bases_tell(const std::type_info& t) const {
-  // A class with one public non-virtual base has that base in its type's record, and a
-  // dynamic_cast to any type outside such a chain fails. `t` is never Component nor one of its
-  // bases (converts() answers those), so reaching Component ends the search.
-  for (const std::type_info* at = made_;;) {
-    if (*at == t) return 1;
-    if (*at == typeid(Component)) return -1;
-    if (typeid(*at) != typeid(abi::__si_class_type_info)) return 0;
-    at = static_cast<const abi::__si_class_type_info*>(at)->__base_type;
+namespace {
+// The type_info equality, told apart first by the names' first letters: equal types have equal
+// names, and most pairs asked about here differ at once.
+bool same_type(const std::type_info& a, const std::type_info& b) {
+  return &a == &b || (a.name()[0] == b.name()[0] && a == b);
+}
+
+enum class Base { Absent, Found, Unsure };
+
+// Whether `t` is `at` or among its bases, from the records the compiler keeps for a dynamic_cast.
+// Found only along single public bases, where a dynamic_cast to it cannot fail; through several
+// bases (one may be private, or reached twice) a dynamic_cast decides.
+Base find_base(const std::type_info& at, const std::type_info& t) {
+  if (same_type(at, t)) return Base::Found;
+  // `t` is never Component nor one of its bases: nothing at or above it can be `t`.
+  if (same_type(at, typeid(Component))) return Base::Absent;
+  const std::type_info& kind = typeid(at);
+  if (same_type(kind, typeid(abi::__si_class_type_info)))
+    return find_base(*static_cast<const abi::__si_class_type_info&>(at).__base_type, t);
+  if (same_type(kind, typeid(abi::__vmi_class_type_info))) {
+    const auto& v = static_cast<const abi::__vmi_class_type_info&>(at);
+    for (unsigned i = 0; i < v.__base_count; ++i)
+      if (find_base(*v.__base_info[i].__base_type, t) != Base::Absent) return Base::Unsure;
+    return Base::Absent;
   }
+  if (same_type(kind, typeid(abi::__class_type_info))) return Base::Absent;  // no bases
+  return Base::Unsure;
+}
+}  // namespace
+
+int ComponentClass::bases_tell(const std::type_info& t) const {
+  switch (find_base(*made_, t)) {
+    case Base::Found: return 1;
+    case Base::Absent: return -1;
+    case Base::Unsure: return 0;
+  }
+  return 0;
 }
 
 const std::string& ComponentClass::name() const {

@@ -103,7 +103,7 @@ class ComponentClass {
   }
   // The same as 1 yes or -1 no; 0 when only a component of the class could tell and `sample`,
   // one of them, is null. Most classes are answered by their types alone: a final T is only
-  // itself, and a chain of single public bases holds T or not.
+  // itself, a chain of single public bases holds T or not, and T may be nowhere among them.
   template <class T>
   int converts(Component* sample);
 
@@ -114,7 +114,7 @@ class ComponentClass {
 
  private:
   // 1 or -1 when the bases of the components' own type tell whether `t` is one of them, 0 when
-  // they cannot (several or virtual bases): then a dynamic_cast does.
+  // they cannot (reached through several bases): then a dynamic_cast does.
   int bases_tell(const std::type_info& t) const;
   signed char& known(std::size_t query);
 
