@@ -2,6 +2,7 @@
 // The world's records behind PhysicsWorld. Only the physics sources include this (and Bullet).
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -35,6 +36,22 @@ struct ShapeInputs {
 
 struct BodyRec;
 
+// A collider's Bullet shape: on the heap, or built in its record's room (a solo collider's,
+// which nothing else holds) and only destroyed there.
+struct ShapeDelete {
+  bool in_room = false;
+  void operator()(btCollisionShape* s) const {
+    if (in_room)
+      s->~btCollisionShape();
+    else
+      delete s;
+  }
+};
+using ShapePtr = std::unique_ptr<btCollisionShape, ShapeDelete>;
+constexpr std::size_t kShapeRoom = std::max({sizeof(btBoxShape), sizeof(btSphereShape), sizeof(btCapsuleShape),
+                                             sizeof(btCapsuleShapeX), sizeof(btCapsuleShapeZ)});
+constexpr std::size_t kShapeAlign = std::max({alignof(btBoxShape), alignof(btSphereShape), alignof(btCapsuleShape)});
+
 // Bullet objects carry these in their user index: what the user pointer points at.
 enum : int { kQueryObject = 0, kColliderObject = 1, kBodyObject = 2 };
 
@@ -46,9 +63,11 @@ struct ColliderRec {
   bool has_key = false;
   ShapeKey key;
   ShapeInputs inputs;  // when the key was last made (or found the same)
-  std::unique_ptr<btCollisionShape> shape;
-  // Static, trigger and character colliders: the object lives in the record's own room, so
-  // that a map's colliders joining cost no allocation of Bullet's each (it zeroes them too).
+  alignas(kShapeAlign) unsigned char shape_room[kShapeRoom];
+  ShapePtr shape;
+  // Static, trigger and character colliders: the object (and its shape) live in the record's
+  // own room, so that a map's colliders joining cost no allocation of Bullet's each (which
+  // zeroes them too).
   struct InRoom {
     void operator()(btCollisionObject* o) const { o->~btCollisionObject(); }
   };
@@ -126,7 +145,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<BodyRec>> bodies;
   std::vector<std::unique_ptr<ColliderRec>> dead_colliders;
   std::vector<std::unique_ptr<BodyRec>> dead_bodies;
-  std::vector<std::unique_ptr<btCollisionShape>> retired_shapes;
+  std::vector<ShapePtr> retired_shapes;
   // Overlapping trigger pairs of the last step, sorted by the joining order of the two
   // colliders; the others are raise_triggers' own, kept for their room.
   struct TriggerPair {

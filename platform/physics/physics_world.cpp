@@ -147,23 +147,42 @@ ShapeKey shape_key(const Collider& c, bool character) {
   return k;
 }
 
-std::unique_ptr<btCollisionShape> make_shape(const ShapeKey& k) {
+// In `room` (zeroed first, as Bullet's allocator would give it) when there is one.
+template <class T, class... Args>
+ShapePtr new_shape(unsigned char* room, Args... args) {
+  static_assert(sizeof(T) <= kShapeRoom && alignof(T) <= kShapeAlign);
+  if (room == nullptr) return ShapePtr(new T(args...), ShapeDelete{false});
+  std::memset(room, 0, kShapeRoom);
+  return ShapePtr(new (room) T(args...), ShapeDelete{true});
+}
+
+ShapePtr make_shape(const ShapeKey& k, unsigned char* room) {
   switch (k.kind) {
     case ColliderShape::Box: {
-      auto box = std::make_unique<btBoxShape>(btVector3(k.a, k.b, k.c));
+      ShapePtr box = new_shape<btBoxShape>(room, btVector3(k.a, k.b, k.c));
       // Bullet rounds box corners by its margin; keep it well inside thin boxes.
       const float smallest = std::min({k.a, k.b, k.c});
       if (smallest < 0.2f) box->setMargin(smallest * 0.2f);
       return box;
     }
     case ColliderShape::Sphere:
-      return std::make_unique<btSphereShape>(k.a);
+      return new_shape<btSphereShape>(room, k.a);
     case ColliderShape::Capsule:
-      if (k.axis == 0) return std::make_unique<btCapsuleShapeX>(k.a, k.b * 2);
-      if (k.axis == 2) return std::make_unique<btCapsuleShapeZ>(k.a, k.b * 2);
-      return std::make_unique<btCapsuleShape>(k.a, k.b * 2);
+      if (k.axis == 0) return new_shape<btCapsuleShapeX>(room, k.a, k.b * 2);
+      if (k.axis == 2) return new_shape<btCapsuleShapeZ>(room, k.a, k.b * 2);
+      return new_shape<btCapsuleShape>(room, k.a, k.b * 2);
   }
-  return std::make_unique<btSphereShape>(k.a);
+  return new_shape<btSphereShape>(room, k.a);
+}
+
+// Out of use: a shape in its record's room goes at once (only its solo object held it); one
+// on the heap may still be a part of its body's old compound until that is rebuilt.
+void retire(ShapePtr& shape, std::vector<ShapePtr>& retired) {
+  if (!shape) return;
+  if (shape.get_deleter().in_room)
+    shape.reset();
+  else
+    retired.push_back(std::move(shape));
 }
 
 // The proxy joins the broadphase's current stage, as Bullet's setAabb has it do whatever box
@@ -297,14 +316,14 @@ void PhysicsWorld::Impl::detach(ColliderRec& r) {
   r.in_compound = false;
   r.child = -1;
   r.attached = nullptr;
-  // The old compound may still point at the shape until its body is rebuilt.
-  if (r.shape) retired_shapes.push_back(std::move(r.shape));
+  retire(r.shape, retired_shapes);
 }
 
 void PhysicsWorld::Impl::attach(ColliderRec& r, BodyRec* body) {
-  r.shape = make_shape(r.key);
+  const bool part = body != nullptr && !r.key.trigger && !r.character;
+  r.shape = make_shape(r.key, part ? nullptr : r.shape_room);
   r.attached = body;
-  if (body != nullptr && !r.key.trigger && !r.character) {
+  if (part) {
     r.in_compound = true;
     body->parts.push_back(&r);
     body->dirty = true;
@@ -381,7 +400,7 @@ void PhysicsWorld::Impl::rebuild(BodyRec& b) {
     b.body->setMassProps(mass, inertia);
     b.body->updateInertiaTensor();
   }
-  if (b.compound) retired_shapes.push_back(std::move(b.compound));
+  if (b.compound) retired_shapes.emplace_back(b.compound.release(), ShapeDelete{false});
   b.compound = std::move(compound);
   b.body->setCollisionFlags(b.kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : 0);
   b.body->setFlags(BT_DISABLE_WORLD_GRAVITY);
@@ -431,9 +450,9 @@ void PhysicsWorld::Impl::drop(BodyRec& b) {
     r->attached = nullptr;
     r->in_compound = false;
     r->has_key = false;
-    if (r->shape) retired_shapes.push_back(std::move(r->shape));
+    retire(r->shape, retired_shapes);
   }
-  if (b.compound) retired_shapes.push_back(std::move(b.compound));
+  if (b.compound) retired_shapes.emplace_back(b.compound.release(), ShapeDelete{false});
   for (auto it = bodies.begin(); it != bodies.end(); ++it) {
     if (it->get() == &b) {
       dead_bodies.push_back(std::move(*it));
