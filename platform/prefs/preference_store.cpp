@@ -36,23 +36,24 @@ std::map<std::string, PrefValue, std::less<>> PreferenceStore::all() const {
   return {values_.begin(), values_.end()};
 }
 
-std::vector<const std::string*> PreferenceStore::sorted_changes() const {
-  std::vector<const std::string*> keys;
+std::vector<const PreferenceStore::Change*> PreferenceStore::sorted_changes() const {
+  std::vector<const Change*> keys;
   keys.reserve(changed_.size());
-  for (const std::string& key : changed_) keys.push_back(&key);
-  std::sort(keys.begin(), keys.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
+  for (const Change& change : changed_) keys.push_back(&change);
+  std::sort(keys.begin(), keys.end(), [](const Change* a, const Change* b) { return a->first < b->first; });
   return keys;
 }
 
 bool PreferenceStore::put(std::string_view key, PrefValue value) {
   auto it = values_.find(key);
-  if (it != values_.end()) {
+  const bool absent = it == values_.end();
+  if (!absent) {
     if (it->second == value) return true;
     it->second = std::move(value);
   } else {
     values_.emplace(std::string(key), std::move(value));
   }
-  if (changed_.find(key) == changed_.end()) changed_.emplace(key);
+  if (changed_.find(key) == changed_.end()) changed_.emplace(key, absent);
   return true;
 }
 
@@ -60,7 +61,7 @@ bool PreferenceStore::delete_key(std::string_view key) {
   auto it = values_.find(key);
   if (it == values_.end()) return true;
   values_.erase(it);
-  if (changed_.find(key) == changed_.end()) changed_.emplace(key);
+  if (changed_.find(key) == changed_.end()) changed_.emplace(key, false);
   return true;
 }
 

@@ -64,11 +64,14 @@ class PreferenceStore {
   bool dirty() const { return !changed_.empty(); }
 
  protected:
-  // Keys changed since the last flush; a key missing from values_ was deleted.
-  std::unordered_set<std::string, PrefKeyHash, std::equal_to<>> changed_;
+  // Keys changed since the last flush; a key missing from values_ was deleted. Each with
+  // whether it was absent when first changed, so absent from a backing file too (unless the
+  // file holds a row the store could not read): the flush then inserts it first.
+  std::unordered_map<std::string, bool, PrefKeyHash, std::equal_to<>> changed_;
   std::unordered_map<std::string, PrefValue, PrefKeyHash, std::equal_to<>> values_;
   // The changed keys in key order, the order in which a flush writes them.
-  std::vector<const std::string*> sorted_changes() const;
+  using Change = std::pair<const std::string, bool>;
+  std::vector<const Change*> sorted_changes() const;
   // Called by a backing store that loads its values at open.
   void load_value(std::string key, PrefValue value) { values_.insert_or_assign(std::move(key), std::move(value)); }
   // Key by key: clear() also zeroes every bucket, and the set keeps the buckets of its largest

@@ -467,7 +467,7 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
 
 void SqlitePreferenceStore::take(std::vector<std::pair<std::string, PrefValue>>& values, bool as_changes) {
   for (auto& [key, value] : values) {
-    if (as_changes) changed_.insert(key);
+    if (as_changes) changed_.try_emplace(key, false);
     load_value(std::move(key), std::move(value));
   }
   values.clear();
@@ -636,10 +636,18 @@ bool bind_key(sqlite3_stmt* stmt, const std::string& key) {
   return sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
 }
 
-// One statement of a flush: the key, and its value unless it is a delete.
-bool write_row(sqlite3_stmt* stmt, const std::string& key, const PrefValue* value) {
+// One statement of a flush: the key, and its value unless it is a delete. SQLITE_DONE when it
+// was written, else SQLite's extended result code (a row already there is told apart from a
+// refusal).
+int step_row(sqlite3_stmt* stmt, const std::string& key, const PrefValue* value) {
   StatementUse use(stmt);
-  return bind_key(stmt, key) && (value == nullptr || bind_value(stmt, *value)) && sqlite3_step(stmt) == SQLITE_DONE;
+  if (!bind_key(stmt, key) || (value != nullptr && !bind_value(stmt, *value))) return SQLITE_ERROR;
+  if (sqlite3_step(stmt) == SQLITE_DONE) return SQLITE_DONE;
+  return sqlite3_extended_errcode(sqlite3_db_handle(stmt));
+}
+
+bool write_row(sqlite3_stmt* stmt, const std::string& key, const PrefValue* value) {
+  return step_row(stmt, key, value) == SQLITE_DONE;
 }
 
 // Steps a kept statement that returns no rows and resets it; SQLite's error when it fails.
@@ -657,14 +665,25 @@ std::optional<std::string> SqlitePreferenceStore::write_changes() {
   if (auto error = run(db, begin_.get())) return error;
   std::optional<std::string> error;
   // In key order: the B-tree's pages are touched in order, and every run writes the same way.
-  for (const std::string* changed : sorted_changes()) {
-    const auto it = values_.find(*changed);
+  for (const Change* change : sorted_changes()) {
+    const std::string& changed = change->first;
+    const auto it = values_.find(changed);
     const PrefValue* value = it != values_.end() ? &it->second : nullptr;
-    // Most keys are in the file already: an update finds the row in one search, where an upsert
-    // searches twice. A key new to the file is inserted.
-    const bool written = value == nullptr ? write_row(erase_.get(), *changed, nullptr)
-                                          : write_row(update_.get(), *changed, value) &&
-                                                (sqlite3_changes(db) > 0 || write_row(insert_.get(), *changed, value));
+    // An update finds the row in one search, where an upsert searches twice; a key new to the
+    // file is inserted. A key that was absent when changed is one, so it is inserted first: the
+    // row the update would have looked for is then not searched for in vain. Should the file
+    // hold it after all (a row the store could not read), the insert fails and the update runs.
+    bool written;
+    if (value == nullptr) {
+      written = write_row(erase_.get(), changed, nullptr);
+    } else if (change->second) {
+      const int rc = step_row(insert_.get(), changed, value);
+      written = rc == SQLITE_DONE || (rc == SQLITE_CONSTRAINT_PRIMARYKEY && write_row(update_.get(), changed, value) &&
+                                      sqlite3_changes(db) > 0);
+    } else {
+      written = write_row(update_.get(), changed, value) &&
+                (sqlite3_changes(db) > 0 || write_row(insert_.get(), changed, value));
+    }
     if (!written) {
       error = error_of(db);
       break;

@@ -916,6 +916,44 @@ TEST_F(SqliteStoreTest, ARowOfAnotherTypeIsNamedInAWarning) {
   EXPECT_FALSE(store->has_key("odd"));
 }
 
+// A key the store did not hold is inserted first, one it held is updated first; a row in the
+// file it could not read is still overwritten, and none is written twice.
+TEST_F(SqliteStoreTest, NewKeysAndUnreadRowsAreWrittenOnce) {
+  {
+    auto store = open();
+    store->set_int("good", 1);
+    store->set_int("gone", 1);
+    ASSERT_TRUE(store->flush());
+  }
+  OtherConnection(file_).exec("INSERT INTO prefs VALUES ('odd', 2, x'00')");  // skipped when read
+  {
+    auto store = open();
+    ASSERT_FALSE(store->has_key("odd"));
+    store->set_int("odd", 5);         // absent from the store, present in the file
+    store->set_string("fresh", "a");  // new to both
+    store->set_int("temp", 1);        // new, deleted and set again before the flush
+    store->delete_key("temp");
+    store->set_float("temp", 2.5f);
+    store->delete_key("good");        // held, deleted and set again
+    store->set_int("good", 3);
+    store->delete_key("gone");
+    store->set_int("brief", 4);       // new and deleted before the flush
+    store->delete_key("brief");
+    ASSERT_TRUE(store->flush());
+  }
+  EXPECT_FALSE(log_.contains("could not be saved"));
+  log_.clear();
+  auto store = open();
+  EXPECT_EQ(store->get_int("odd"), 5);
+  EXPECT_EQ(store->get_string("fresh"), "a");
+  EXPECT_EQ(store->get_float("temp"), 2.5f);
+  EXPECT_EQ(store->get_int("good"), 3);
+  EXPECT_FALSE(store->has_key("gone"));
+  EXPECT_FALSE(store->has_key("brief"));
+  EXPECT_EQ(store->size(), 4u);
+  EXPECT_FALSE(log_.contains("not one of ours"));  // the unread row was replaced, not kept beside
+}
+
 TEST_F(SqliteStoreTest, SymlinkedWalIsNeverWrittenThrough) {
   {
     auto store = open();
