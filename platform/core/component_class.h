@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -215,8 +216,9 @@ int ComponentClass::converts(Component* sample) {
   }
 }
 
+// A runtime's classes live in its arena, beside their first chunks; the runtime ends them.
 template <class T>
-std::unique_ptr<ComponentClass> make_component_class(ChunkArena& arena) {
+ComponentClass* make_component_class(ChunkArena& arena) {
   using Made = ConstructedComponent<T>;
   ComponentClass::RunFn runs[kPassCount];
   if constexpr (std::is_final_v<T>) {
@@ -230,7 +232,8 @@ std::unique_ptr<ComponentClass> make_component_class(ChunkArena& arena) {
     runs[1] = Made::overrides_update() ? &Made::update : nullptr;
     runs[2] = Made::overrides_late() ? &Made::late : nullptr;
   }
-  return std::make_unique<ComponentClass>(typeid(T), typeid(Made), sizeof(Made), alignof(Made), runs, arena);
+  void* at = arena.take(sizeof(ComponentClass), alignof(ComponentClass));
+  return ::new (at) ComponentClass(typeid(T), typeid(Made), sizeof(Made), alignof(Made), runs, arena);
 }
 
 }  // namespace platform

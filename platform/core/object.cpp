@@ -147,8 +147,8 @@ void SceneObject::set_active(bool on) {
   rt_->refresh_activity(*this);
 }
 
-ComponentClass& SceneObject::component_class(std::size_t id, std::unique_ptr<ComponentClass> (*make)(ChunkArena&)) {
-  auto& classes = rt_->classes_;
+ComponentClass& SceneObject::component_class(std::size_t id, ComponentClass* (*make)(ChunkArena&)) {
+  auto& classes = rt_->classes_.list;
   if (id >= classes.size()) classes.resize(id + 1);
   if (!classes[id]) classes[id] = make(rt_->arena_);
   return *classes[id];

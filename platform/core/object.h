@@ -219,7 +219,7 @@ class SceneObject : public Handled {
   friend class Runtime;
   friend class Transform;
   void attach(ComponentPtr c);
-  ComponentClass& component_class(std::size_t id, std::unique_ptr<ComponentClass> (*make)(ChunkArena&));
+  ComponentClass& component_class(std::size_t id, ComponentClass* (*make)(ChunkArena&));
   template <class T>
   void collect_in_children(std::vector<T*>& out, bool include_inactive) const {
     if (destroyed_ || (!include_inactive && !active_in_hierarchy_)) return;

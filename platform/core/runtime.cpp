@@ -86,7 +86,7 @@ Runtime::Runtime(RuntimeConfig config)
   component_graveyard_.reserve(kObjects / 4);
   pending_starts_.reserve(kObjects / 2);
   starts_now_.reserve(kObjects / 2);
-  classes_.reserve(256);
+  classes_.list.reserve(256);
   seed_random(config.seed);
   log_.set_clock([this] { return time(); });
   prefs_->attach_log(log_);

@@ -160,7 +160,7 @@ class Runtime : private HandleTable {
   // alone: a search for a type the scene lacks then walks nothing. False when it cannot tell.
   template <class T>
   bool none_of_type() const {
-    for (const auto& cls : classes_) {
+    for (ComponentClass* cls : classes_.list) {
       if (cls == nullptr || cls->members == 0) continue;
       // Not known from the types alone: learnt from a component of the class, while one's
       // memory is in place.
@@ -331,9 +331,20 @@ class Runtime : private HandleTable {
 
   // The pools' memory, components' and objects': before them all, so that it goes last.
   ChunkArena arena_;
-  // Per component class, by its id: the pool and the batches. Before the objects, whose
-  // components give their memory back to the pools.
-  std::vector<std::unique_ptr<ComponentClass>> classes_;
+  // Per component class, by its id (null for a class not used here): the pool and the
+  // batches, in the arena. Before the objects, whose components give their memory back to the
+  // pools.
+  struct Classes {
+    std::vector<ComponentClass*> list;
+    Classes() = default;
+    Classes(const Classes&) = delete;
+    Classes& operator=(const Classes&) = delete;
+    ~Classes() {
+      for (ComponentClass* cls : list)
+        if (cls != nullptr) cls->~ComponentClass();
+    }
+  };
+  Classes classes_;
   struct Run {
     ComponentClass* cls;
     std::uint32_t begin;
