@@ -161,20 +161,8 @@ void RCC_CustomizerExample::SetCustomizationMode(bool state) {
   show(vitezometruUI, !state);
 }
 
-std::atomic<int> RCC_CustomizerExample::alive_{0};
-
-RCC_CustomizerExample::RCC_CustomizerExample() { alive_.fetch_add(1, std::memory_order_relaxed); }
-RCC_CustomizerExample::~RCC_CustomizerExample() { uncount(); }
-
-void RCC_CustomizerExample::uncount() {
-  if (!counted_) return;
-  counted_ = false;
-  alive_.fetch_sub(1, std::memory_order_relaxed);
-}
-
 RCC_CustomizerExample* RCC_CustomizerExample::find(Runtime& rt) {
-  if (alive_.load(std::memory_order_relaxed) == 0) return nullptr;
-  return rt.find_first_kept<RCC_CustomizerExample>();
+  return InstanceCount<RCC_CustomizerExample>::none() ? nullptr : rt.find_first_kept<RCC_CustomizerExample>();
 }
 
 void RCC_CustomizerExample::CheckUIs() {

@@ -11,13 +11,13 @@
 //
 // Setting a control from code raises its change event, so CheckUIs and the set-up run the
 // bound handlers again with the value shown (and the panel's clamps).
-#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/instance_count.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 
@@ -48,9 +48,6 @@ class RCC_CustomizerExample : public platform::Component {
   // when it wakes and no active one holds it), else the first on an active object, then kept:
   // a car's registration does not search the scene tree for it.
   static RCC_CustomizerExample* find(platform::Runtime& rt);
-
-  RCC_CustomizerExample();
-  ~RCC_CustomizerExample() override;
 
   platform::Ref<platform::SceneObject> wheelsMenu;
   platform::Ref<platform::SceneObject> configurationMenu;
@@ -190,15 +187,11 @@ class RCC_CustomizerExample : public platform::Component {
  protected:
   void on_wake() override;
   void on_start() override;
-  void on_destroy() override { uncount(); }
+  void on_destroy() override { count_.release(); }
 
  private:
-  // Panels in any runtime that are neither torn down nor freed: with none, a look-up has
-  // nothing to find (the menu's car would otherwise ask every component class whether it is
-  // one). A torn-down panel is out of the tree, or marked destroyed, so no look-up finds it.
-  static std::atomic<int> alive_;
-  bool counted_ = true;
-  void uncount();
+  // A torn-down panel is out of the tree, or marked destroyed, so no look-up finds it.
+  platform::InstanceCount<RCC_CustomizerExample> count_;
 
   platform::Routine AferloadCar();
   platform::Routine Getplate();

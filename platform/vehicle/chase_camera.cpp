@@ -48,19 +48,8 @@ float height_for(const CarSize& s) { return s.top + 0.5f; }
 
 }  // namespace
 
-std::atomic<int> ChaseCamera::alive_{0};
-
-ChaseCamera::ChaseCamera() { alive_.fetch_add(1, std::memory_order_relaxed); }
-ChaseCamera::~ChaseCamera() { uncount(); }
-
-void ChaseCamera::uncount() {
-  if (!counted_) return;
-  counted_ = false;
-  alive_.fetch_sub(1, std::memory_order_relaxed);
-}
-
 ChaseCamera* ChaseCamera::find(Runtime& rt) {
-  return alive_.load(std::memory_order_relaxed) == 0 ? nullptr : rt.find_first<ChaseCamera>();
+  return InstanceCount<ChaseCamera>::none() ? nullptr : rt.find_first<ChaseCamera>();
 }
 
 void ChaseCamera::set_target(CarController* car) { target_vehicle = car; }

@@ -8,9 +8,8 @@
 //     start_routine(camera->AutoFocus());
 // It holds only handles, so it ends quietly when the camera or the car goes mid-way. With
 // the auto-focus flag off it ends at once and changes nothing.
-#include <atomic>
-
 #include "platform/core/component.h"
+#include "platform/core/instance_count.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 #include "platform/math/vec.h"
@@ -31,8 +30,6 @@ class ChaseCamera : public Component {
   // down nor freed, found at once (a scene without one, the menu, would otherwise ask every
   // component class about it).
   static ChaseCamera* find(Runtime& rt);
-  ChaseCamera();
-  ~ChaseCamera() override;
 
   Ref<CarController> target_vehicle;
   CameraMode mode = CameraMode::TPS;
@@ -60,12 +57,10 @@ class ChaseCamera : public Component {
 
  protected:
   void on_late_update() override;
-  void on_destroy() override { uncount(); }
+  void on_destroy() override { count_.release(); }
 
  private:
-  static std::atomic<int> alive_;
-  bool counted_ = true;
-  void uncount();
+  InstanceCount<ChaseCamera> count_;
 };
 
 }  // namespace platform
