@@ -8,16 +8,9 @@
 
 namespace platform {
 
-Quat Quat::angle_axis(float deg, Vec3 axis) {
-  const Vec3 n = axis.normalized();
-  const float h = deg * kDeg2Rad * 0.5f;
-  const float s = std::sin(h);
-  return {n.x * s, n.y * s, n.z * s, std::cos(h)};
-}
-
 namespace {
-// angle_axis about a unit axis, to the same floats: such an axis normalizes to itself, and a
-// turn of +0 has a sine of +0 and a cosine of 1 (most angles a scene gives are such zeros).
+// A turn about an axis already normalized. A turn of +0 has a sine of +0 and a cosine of 1, so
+// it skips both (most angles a scene gives are such zeros) to the same floats.
 Quat about_unit_axis(float deg, Vec3 n) {
   if (std::bit_cast<std::uint32_t>(deg) == 0) return {n.x * 0.0f, n.y * 0.0f, n.z * 0.0f, 1.0f};
   const float h = deg * kDeg2Rad * 0.5f;
@@ -26,8 +19,10 @@ Quat about_unit_axis(float deg, Vec3 n) {
 }
 }  // namespace
 
+Quat Quat::angle_axis(float deg, Vec3 axis) { return about_unit_axis(deg, axis.normalized()); }
+
 Quat Quat::euler(float x_deg, float y_deg, float z_deg) {
-  // q = qy * qx * qz: z is applied first, then x, then y.
+  // q = qy * qx * qz: z is applied first, then x, then y. The unit axes normalize to themselves.
   return about_unit_axis(y_deg, Vec3::up()) * about_unit_axis(x_deg, Vec3::right()) *
          about_unit_axis(z_deg, Vec3::forward());
 }
