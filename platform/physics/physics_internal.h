@@ -73,6 +73,8 @@ struct ColliderRec {
   };
   alignas(btCollisionObject) unsigned char solo_room[sizeof(btCollisionObject)];
   std::unique_ptr<btCollisionObject, InRoom> solo;
+  // Its solo object's broadphase proxy, when it joined where no pair search was made.
+  alignas(btDbvtProxy) unsigned char proxy_room[sizeof(btDbvtProxy)];
   BodyRec* attached = nullptr;              // the body it moves with
   bool in_compound = false;                 // a solid part of `attached`'s shape
   int child = -1;
@@ -122,6 +124,17 @@ class StepWorld : public btDiscreteDynamicsWorld {
   bool step_lone_statics = false;
 };
 
+// Bullet's broadphase, less the allocation of a proxy that joins without a pair search: that
+// one is made in the room its adder names, as Bullet's createProxy would make it there.
+class RoomBroadphase : public btDbvtBroadphase {
+ public:
+  btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
+                                 int group, int mask, btDispatcher* dispatcher) override;
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+  // For the next createProxy alone, and only where it makes no pair search.
+  unsigned char* room = nullptr;
+};
+
 struct PhysicsWorld::Impl {
   explicit Impl(PhysicsWorld& owner);
   ~Impl();
@@ -133,7 +146,7 @@ struct PhysicsWorld::Impl {
   PhysicsWorld& owner;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  RoomBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   StepWorld world{&dispatcher, &broadphase, &solver, &config};
   Filter filter;

@@ -185,21 +185,34 @@ void retire(ShapePtr& shape, std::vector<ShapePtr>& retired) {
     retired.push_back(std::move(shape));
 }
 
-// The proxy joins the broadphase's current stage, as Bullet's setAabb has it do whatever box
-// it is given: so it never ages into the fixed set while it is boxed at every step.
-void restage(btDbvtBroadphase& bp, btDbvtProxy& p) {
-  btDbvtProxy*& from = bp.m_stageRoots[p.stage];
+// Bullet's list of the proxies of one stage.
+void unlink(btDbvtProxy& p, btDbvtProxy*& list) {
   if (p.links[0] != nullptr)
     p.links[0]->links[1] = p.links[1];
   else
-    from = p.links[1];
+    list = p.links[1];
   if (p.links[1] != nullptr) p.links[1]->links[0] = p.links[0];
-  p.stage = bp.m_stageCurrent;
-  btDbvtProxy*& to = bp.m_stageRoots[bp.m_stageCurrent];
+}
+
+void link_first(btDbvtProxy& p, btDbvtProxy*& list) {
   p.links[0] = nullptr;
-  p.links[1] = to;
-  if (to != nullptr) to->links[0] = &p;
-  to = &p;
+  p.links[1] = list;
+  if (list != nullptr) list->links[0] = &p;
+  list = &p;
+}
+
+bool in_room(const btBroadphaseProxy* p) {
+  const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+  return o->getUserIndex() == kColliderObject &&
+         static_cast<const void*>(static_cast<const ColliderRec*>(o->getUserPointer())->proxy_room) == p;
+}
+
+// The proxy joins the broadphase's current stage, as Bullet's setAabb has it do whatever box
+// it is given: so it never ages into the fixed set while it is boxed at every step.
+void restage(btDbvtBroadphase& bp, btDbvtProxy& p) {
+  unlink(p, bp.m_stageRoots[p.stage]);
+  p.stage = bp.m_stageCurrent;
+  link_first(p, bp.m_stageRoots[bp.m_stageCurrent]);
 }
 
 // A pair search of Bullet's walks a stack that grows with the tree's height, which is below
@@ -209,6 +222,38 @@ bool search_stack_holds(const btDbvtBroadphase& bp, int room) {
 }
 
 }  // namespace
+
+// ---- RoomBroadphase -------------------------------------------------------------------------
+
+btBroadphaseProxy* RoomBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                               void* userPtr, int group, int mask, btDispatcher* dispatcher) {
+  unsigned char* const at = room;
+  room = nullptr;
+  if (at == nullptr || !m_deferedcollide)
+    return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask, dispatcher);
+  // Bullet's steps, in zeroed room as its allocator gives it, less the pair search.
+  std::memset(at, 0, sizeof(btDbvtProxy));
+  auto* proxy = new (at) btDbvtProxy(aabbMin, aabbMax, userPtr, group, mask);
+  proxy->stage = m_stageCurrent;
+  proxy->m_uniqueId = ++m_gid;
+  proxy->leaf = m_sets[0].insert(btDbvtVolume::FromMM(aabbMin, aabbMax), proxy);
+  link_first(*proxy, m_stageRoots[m_stageCurrent]);
+  return proxy;
+}
+
+void RoomBroadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dispatcher) {
+  if (!in_room(absproxy)) {
+    btDbvtBroadphase::destroyProxy(absproxy, dispatcher);
+    return;
+  }
+  // Bullet's steps, less the free.
+  auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+  m_sets[proxy->stage == STAGECOUNT ? 1 : 0].remove(proxy->leaf);
+  unlink(*proxy, m_stageRoots[proxy->stage]);
+  m_paircache->removeOverlappingPairsContainingProxy(proxy, dispatcher);
+  proxy->~btDbvtProxy();
+  m_needcleanup = true;
+}
 
 // ---- StepWorld ------------------------------------------------------------------------------
 
@@ -345,6 +390,7 @@ void PhysicsWorld::Impl::attach(ColliderRec& r, BodyRec* body) {
   // (its stack lives on the C stack, so nothing else of it stays).
   const bool quiet = !r.character && pairs_cannot_form() && search_stack_holds(broadphase, btDbvt::SIMPLE_STACKSIZE);
   broadphase.m_deferedcollide = quiet;
+  broadphase.room = r.proxy_room;
   world.addCollisionObject(r.solo.get(), 1, -1);
   broadphase.m_deferedcollide = false;
   r.aabb_ready = owner.step_count() + 1;

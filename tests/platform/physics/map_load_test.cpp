@@ -143,6 +143,54 @@ TEST(MapLoad, PosesAndTriggersAreThoseOfAFullPairSearch) {
   EXPECT_EQ(physics.collider_count(), map.size() * 2 + 15);
 }
 
+// Colliders that joined an empty world, torn down while it lives: queries, bodies and trigger
+// zones find only the ones left, and colliders joining later beside them work as well.
+TEST(MapLoad, CollidersTornDownAfterJoiningAnEmptyWorldLeaveNothingBehind) {
+  Runtime rt;
+  PhysicsWorld& physics = rt.service<PhysicsWorld>();
+  std::vector<TriggerLog*> zones;
+  const std::vector<SceneObject*> map = build_map(rt, 0, zones);
+  rt.run_frames(3, kStep);
+  // The first tile row (z = -20) and the first two zones go.
+  for (int i = 0; i < 6; ++i) rt.destroy(*map[static_cast<std::size_t>(i)]);
+  rt.destroy(*map[36]);
+  rt.destroy(*map[37]);
+  rt.run_frames(2, kStep);
+  EXPECT_EQ(physics.collider_count(), map.size() - 8);
+  EXPECT_FALSE(physics.line_cast({-25, 5, -20}, {-25, -5, -20}).has_value());
+  const auto kept = physics.line_cast({-25, 5, -10}, {-25, -5, -10});
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_FLOAT_EQ(kept->point.y, 0.5f);
+
+  SceneObject& over_gone = rt.create_object("OverGone");
+  over_gone.transform().set_position({-25, 2, -20});
+  over_gone.add<SphereCollider>(0.5f);
+  over_gone.add<Rigidbody>();
+  SceneObject& over_kept = rt.create_object("OverKept");
+  over_kept.transform().set_position({-25, 2, -10});
+  over_kept.add<SphereCollider>(0.5f);
+  over_kept.add<Rigidbody>();
+  SceneObject& sled = rt.create_object("Sled");
+  sled.add<Rigidbody>().is_kinematic = true;
+  sled.add<SphereCollider>(0.4f);
+  // A tile back in the gone row, joining beside the bodies.
+  SceneObject& back = rt.create_object("Back");
+  back.transform().set_position({-15, 0, -20});
+  back.add<BoxCollider>(Vec3{10, 1, 10});
+  for (int s = 0; s < 120; ++s) {
+    sled.transform().set_position({-12 + static_cast<float>(s) * 0.25f, 1, -6});
+    rt.step(kStep);
+  }
+  EXPECT_LT(over_gone.transform().position().y, -1.0f);
+  EXPECT_NEAR(over_kept.transform().position().y, 1.0f, 0.05f);
+  EXPECT_TRUE(physics.line_cast({-15, 5, -20}, {-15, -5, -20}).has_value());
+  for (std::size_t i = 0; i < zones.size(); ++i) {
+    if (i < 2) continue;  // destroyed with their objects
+    EXPECT_EQ(zones[i]->enters, 1) << i;
+    EXPECT_EQ(zones[i]->exits, 1) << i;
+  }
+}
+
 // Many colliders torn down in one frame: those left keep their pairs, the gone ones raise
 // nothing, and the count is the colliders left.
 TEST(MapLoad, ATeardownOfManyTriggersLeavesTheRestPaired) {
