@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/math/mathf.h"
 #include "platform/render/camera.h"
 #include "platform/vehicle/chase_camera.h"
@@ -166,6 +168,51 @@ TEST(AutoFocusMeasure, FollowsEveryChangeOfTheCarsBoxes) {
     EXPECT_TRUE(ChaseCamera::fit_distance(target) != d_before || ChaseCamera::fit_height(target) != h_before);
     EXPECT_EQ(camera.tps_distance, lerp(10.0f, ChaseCamera::fit_distance(target), 1.0f));
     EXPECT_EQ(camera.tps_height, lerp(5.0f, ChaseCamera::fit_height(target), 1.0f));
+  }
+}
+
+// The fit is the car's boxes' corners taken into the car's space by the transforms' own point
+// conversions, to the bit: on a turned and scaled car far from the origin (where each rounding
+// shows) with a turned, scaled child box, and on one flattened to no height, whose heights read
+// as 0.
+TEST(AutoFocusMeasure, IsTheCornersAsTheTransformsConvertThem) {
+  struct Case {
+    const char* name;
+    Vec3 car_at, car_euler, car_scale, child_euler, child_scale;
+  };
+  const Case cases[] = {
+      {"turned and scaled", {1234.5f, 3.7f, -987.3f}, {3, 37, -2}, {1.1f, 0.9f, 1.3f}, {10, -25, 5}, {0.7f, 1.9f, 1.2f}},
+      {"flattened", {-321.1f, 0.45f, 77.7f}, {0, 90, 0}, {1, 0, 1}, {0, 0, 30}, {1, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Runtime rt;
+    CarController& car = make_car(rt);
+    car.transform().set_position(c.car_at);
+    car.transform().set_euler_angles(c.car_euler);
+    car.transform().set_local_scale(c.car_scale);
+    SceneObject& spoiler = rt.create_object("Spoiler", &car.object());
+    spoiler.transform().set_local_position({0.3f, 1.4f, -2});
+    spoiler.transform().set_local_euler_angles(c.child_euler);
+    spoiler.transform().set_local_scale(c.child_scale);
+    BoxCollider& wing = spoiler.add<BoxCollider>(Vec3{1.5f, 0.1f, 0.4f});
+    wing.center = {0.1f, 0.2f, -0.3f};
+
+    const Transform& root = car.transform();
+    float min_z = 1e30f, max_z = -1e30f, max_y = -1e30f;
+    for (const BoxCollider* box : car.object().get_all_in_children<BoxCollider>()) {
+      for (int i = 0; i < 8; ++i) {
+        const Vec3 corner{box->center.x + ((i & 1) ? 0.5f : -0.5f) * box->size.x,
+                          box->center.y + ((i & 2) ? 0.5f : -0.5f) * box->size.y,
+                          box->center.z + ((i & 4) ? 0.5f : -0.5f) * box->size.z};
+        const Vec3 p = root.inverse_transform_point(box->transform().transform_point(corner));
+        min_z = std::min(min_z, p.z);
+        max_z = std::max(max_z, p.z);
+        max_y = std::max(max_y, p.y);
+      }
+    }
+    EXPECT_EQ(ChaseCamera::fit_distance(car), (max_z - min_z) * 1.2f + 1.0f);
+    EXPECT_EQ(ChaseCamera::fit_height(car), std::max(max_y, 0.0f) + 0.5f);
   }
 }
 
