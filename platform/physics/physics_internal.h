@@ -83,6 +83,7 @@ struct ColliderRec {
   // was last read (with the centre then): unchanged, neither needs looking at again.
   std::uint64_t tree_seen = 0;
   bool posed = false;
+  bool pose_given = false;  // its solo object was just made with the transform's pose
   std::uint64_t pose_seen = 0;
   Vec3 center_seen{};
   // The step after which Bullet's own pass has given its solo object the box it keeps

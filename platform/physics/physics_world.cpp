@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
@@ -385,7 +386,11 @@ void PhysicsWorld::Impl::attach(ColliderRec& r, BodyRec* body) {
   r.solo->setCollisionFlags(flags);
   r.solo->setUserIndex2(pair_bits(r));
   r.solo->forceActivationState(DISABLE_DEACTIVATION);
-  r.solo->setWorldTransform(solo_pose(r));
+  const btTransform pose = solo_pose(r);
+  r.solo->setWorldTransform(pose);
+  // This sync's pose pass would make the same pose again and find it there; one with a NaN
+  // is never equal to itself, so that pass sets it again, as it always did.
+  r.pose_given = pose == pose;
   // createProxy's search of the trees for pairs is left out where it cannot find one to keep
   // (its stack lives on the C stack, so nothing else of it stays).
   const bool quiet = !r.character && pairs_cannot_form() && search_stack_holds(broadphase, btDbvt::SIMPLE_STACKSIZE);
@@ -568,12 +573,14 @@ bool PhysicsWorld::Impl::sync(bool stepping, float dt) {
   for (auto& rp : colliders) {
     ColliderRec& r = *rp;
     if (r.solo) {
+      const bool given = std::exchange(r.pose_given, false);
       const std::uint64_t version = r.c->object().transform().pose_version();
       if (r.posed && version == r.pose_seen && r.c->center == r.center_seen) continue;
       r.posed = true;
       r.pose_seen = version;
       r.center_seen = r.c->center;
       ++poses_read;
+      if (given) continue;
       const btTransform pose = solo_pose(r);
       if (pose == r.solo->getWorldTransform()) continue;
       r.solo->setWorldTransform(pose);

@@ -2,6 +2,7 @@
 // still is not read at every step and query, and whatever moved is found where it went.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -65,6 +66,41 @@ TEST_F(ColliderPoses, StillCollidersAreNotReadAgainAtStepsOrQueries) {
   boxes[0]->center = {0, 0, -4};
   EXPECT_EQ(hit_at(0, -4), "Box0");
   EXPECT_EQ(hit_at(0), "none");
+}
+
+// A collider that joins is found where its transform puts it by a query before its first
+// step, its place read once; moved right after, it is found at the new place. One that joins
+// at a place that is not a number is found nowhere until it is moved to one. A new size
+// rebuilds its shape in place; a move after that is followed too.
+TEST_F(ColliderPoses, AJoiningColliderIsFoundWhereItsTransformIsAndFollowsAMove) {
+  const std::uint64_t read = world().collider_poses_read();
+  SceneObject& fresh = rt.create_object("Fresh");
+  fresh.transform().set_position({9, 0, 0});
+  fresh.add<BoxCollider>(Vec3{1, 1, 1});
+  EXPECT_EQ(hit_at(9), "Fresh");
+  EXPECT_EQ(world().collider_poses_read(), read + 1);
+  fresh.transform().set_position({9, 0, 4});
+  EXPECT_EQ(hit_at(9, 4), "Fresh");
+  EXPECT_EQ(hit_at(9), "none");
+  rt.run_frames(2, kStep);
+  EXPECT_EQ(hit_at(9, 4), "Fresh");
+  EXPECT_EQ(world().collider_poses_read(), read + 2);
+  fresh.get<BoxCollider>()->size = {2, 1, 2};
+  rt.run_frames(1, kStep);
+  fresh.transform().set_position({9, 0, -4});
+  EXPECT_EQ(hit_at(9.8f, -4), "Fresh");
+  EXPECT_EQ(hit_at(9, 4), "none");
+
+  SceneObject& lost = rt.create_object("Lost");
+  lost.transform().set_position({std::nanf(""), 0, 0});
+  lost.add<BoxCollider>(Vec3{1, 1, 1});
+  EXPECT_EQ(hit_at(12), "none");
+  rt.run_frames(1, kStep);
+  lost.transform().set_position({12, 0, 0});
+  EXPECT_EQ(hit_at(12), "Lost");
+  rt.run_frames(1, kStep);
+  EXPECT_EQ(hit_at(12), "Lost");
+  EXPECT_EQ(hit_at(0), "Box0");
 }
 
 TEST_F(ColliderPoses, AColliderMovesWithItsParent) {
