@@ -67,6 +67,11 @@ struct PassBatch {
   std::vector<std::uint64_t> seqs;  // the members' first-enable numbers, ascending
   bool has_leavers = false;
 
+  void reserve(std::size_t n) {
+    calls.reserve(n);
+    members.reserve(n);
+    seqs.reserve(n);
+  }
   // The slot of a member by its first-enable number, or npos.
   std::size_t find(const Component& c, std::uint64_t seq) const;
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);

@@ -133,24 +133,27 @@ bool Transform::is_child_of(const Transform& other) const {
 
 // ---- SceneObject ----------------------------------------------------------------------------
 
-SceneObject::SceneObject(Runtime& rt, std::string_view name) : rt_(&rt), name_(name), transform_(*this) { join(rt); }
+SceneObject::SceneObject(Runtime& rt, std::string_view name) : name_(name), transform_(*this) { join(rt); }
 
-SceneObject::SceneObject(Runtime& rt, std::string&& name) : rt_(&rt), name_(std::move(name)), transform_(*this) {
-  join(rt);
-}
+SceneObject::SceneObject(Runtime& rt, std::string&& name) : name_(std::move(name)), transform_(*this) { join(rt); }
 
 SceneObject::~SceneObject() = default;
+
+const std::string& SceneObject::tag() const { return runtime().tag_text(tag_); }
+
+void SceneObject::set_tag(std::string_view t) { tag_ = runtime().intern_tag(t); }
 
 void SceneObject::set_active(bool on) {
   if (active_self_ == on) return;
   active_self_ = on;
-  rt_->refresh_activity(*this);
+  runtime().refresh_activity(*this);
 }
 
 ComponentClass& SceneObject::component_class(std::size_t id, ComponentClass* (*make)(ChunkArena&)) {
-  auto& classes = rt_->classes_.list;
+  Runtime& rt = runtime();
+  auto& classes = rt.classes_.list;
   if (id >= classes.size()) classes.resize(id + 1);
-  if (!classes[id]) classes[id] = make(rt_->arena_);
+  if (!classes[id]) classes[id] = make(rt.arena_);
   return *classes[id];
 }
 
@@ -159,10 +162,11 @@ void SceneObject::attach(ComponentPtr c) {
   ++cls.members;
   if (cls.sample == nullptr) cls.sample = c.get();
   c->object_ = this;
-  c->join(*rt_);
+  Runtime& rt = runtime();
+  c->join(rt);
   Component& ref = *c;
   components_.push_back(std::move(c));
-  rt_->component_attached(ref);
+  rt.component_attached(ref);
 }
 
 SceneObject* SceneObject::child(std::size_t i) const {

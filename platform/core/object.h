@@ -141,7 +141,8 @@ class SceneObject : public Handled {
   SceneObject(Runtime& rt, std::string&& name);
   ~SceneObject() override;
 
-  Runtime& runtime() const { return *rt_; }
+  // Through the handle table, which is the runtime itself (defined in runtime.h).
+  inline Runtime& runtime() const;
   // The scene of its root.
   Scene* scene() const;
   Transform& transform() { return transform_; }
@@ -149,9 +150,10 @@ class SceneObject : public Handled {
 
   const std::string& name() const { return name_; }
   void set_name(std::string n) { name_ = std::move(n); }
-  const std::string& tag() const { return tag_; }
-  void set_tag(std::string_view t) { tag_ = t; }
-  bool compare_tag(std::string_view t) const { return tag_ == t; }
+  // The text is kept once in the runtime's tag table; the object holds its number there.
+  const std::string& tag() const;
+  void set_tag(std::string_view t);
+  bool compare_tag(std::string_view t) const { return tag() == t; }
   int layer() const { return layer_; }
   void set_layer(int l) { layer_ = l; }
 
@@ -241,18 +243,21 @@ class SceneObject : public Handled {
       return dynamic_cast<T*>(c);
   }
 
-  Runtime* rt_;
+  // Laid out for the walks that build, wake and tear down a scene: what they read and write of
+  // every object (its flags, the head of its component list) comes first, the list's own room
+  // next, the name and transform after. 320 bytes here, five whole lines: each object of the
+  // pool starts a line.
   Scene* scene_ = nullptr;
-  std::string name_;
-  std::string tag_ = "Untagged";
+  std::uint32_t tag_ = 0;  // in the runtime's tag table; 0 is "Untagged"
   int layer_ = 0;
+  std::uint32_t store_index_ = 0;
   bool active_self_ = true;
   bool active_in_hierarchy_ = false;  // set once the object is part of a live scene
   bool destroyed_ = false;
   bool built_ = false;                // false while a builder is still filling it in
-  std::size_t store_index_ = 0;
-  Transform transform_;
   ComponentList components_;
+  std::string name_;
+  Transform transform_;
 };
 
 // What a subtree walk does after visiting an object: go into its children, step over them,

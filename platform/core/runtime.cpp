@@ -87,6 +87,7 @@ Runtime::Runtime(RuntimeConfig config)
   pending_starts_.reserve(kObjects / 2);
   starts_now_.reserve(kObjects / 2);
   classes_.list.reserve(256);
+  tag_ids_.reserve(64);  // a game's few dozen tags without a rehash in a scene's build
   seed_random(config.seed);
   log_.set_clock([this] { return time(); });
   prefs_->attach_log(log_);
@@ -243,6 +244,9 @@ void Runtime::join_batches(Component& c) {
       cls->listed[p] = true;
       pr.classes.push_back(cls);
     }
+    // A scene's starts join one after another: room for the class's members at once rather
+    // than a doubling at every power of two.
+    if (b.seqs.size() == b.seqs.capacity()) b.reserve(std::max(cls->members, 2 * b.seqs.size()));
     Component* call = c.live_ ? &c : nullptr;
     if (seq > pr.last_seq) {
       // The newest of the pass: it goes last, onto the last run when that run is its class's.
@@ -379,7 +383,7 @@ template <class Name>
 SceneObject& Runtime::new_object(Name&& name, SceneObject* parent, Scene* scene) {
   ObjectPtr obj(::new (object_pool_.allocate()) SceneObject(*this, std::forward<Name>(name)), ObjectDelete{&object_pool_});
   SceneObject& ref = *obj;
-  ref.store_index_ = objects_.size();
+  ref.store_index_ = static_cast<std::uint32_t>(objects_.size());
   ref.built_ = building_ == 0;
   objects_.push_back(std::move(obj));
   if (parent != nullptr) {
@@ -804,10 +808,21 @@ void Runtime::retire_unloaded() {
 
 // ---- Look-ups -------------------------------------------------------------------------------
 
+std::uint32_t Runtime::intern_tag(std::string_view text) {
+  if (const auto it = tag_ids_.find(text); it != tag_ids_.end()) return it->second;
+  const auto id = static_cast<std::uint32_t>(tag_texts_.size());
+  const std::string& kept = tag_texts_.emplace_back(text);
+  tag_ids_.emplace(kept, id);
+  return id;
+}
+
 SceneObject* Runtime::find_with_tag(std::string_view tag) const {
+  const auto it = tag_ids_.find(tag);
+  if (it == tag_ids_.end()) return nullptr;
+  const std::uint32_t id = it->second;
   SceneObject* found = nullptr;
   walk_active([&](SceneObject& o) {
-    if (o.tag_ == tag) found = &o;
+    if (o.tag_ == id) found = &o;
     return found == nullptr;
   });
   return found;
@@ -815,8 +830,11 @@ SceneObject* Runtime::find_with_tag(std::string_view tag) const {
 
 std::vector<SceneObject*> Runtime::find_all_with_tag(std::string_view tag) const {
   std::vector<SceneObject*> out;
+  const auto it = tag_ids_.find(tag);
+  if (it == tag_ids_.end()) return out;
+  const std::uint32_t id = it->second;
   walk_active([&](SceneObject& o) {
-    if (o.tag_ == tag) out.push_back(&o);
+    if (o.tag_ == id) out.push_back(&o);
     return true;
   });
   return out;

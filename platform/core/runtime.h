@@ -322,6 +322,9 @@ class Runtime : private HandleTable {
       }
     }
   }
+  // The number of a tag's text in this runtime, given one the first time it is set.
+  std::uint32_t intern_tag(std::string_view text);
+  const std::string& tag_text(std::uint32_t id) const { return tag_texts_[id]; }
   void install_service(std::size_t type_id, std::unique_ptr<Service> s);
   // Components look services up as they enable: an index, not a hash of the type's name.
   template <class T>
@@ -393,6 +396,11 @@ class Runtime : private HandleTable {
   std::deque<std::vector<SceneObject*>> scratch_;
   std::size_t scratch_used_ = 0;
 
+  // Tags by number, and the numbers by text: an object holds a number, and a look-up by tag
+  // compares numbers (a text never set is held by no object). The deque keeps each text in place.
+  std::deque<std::string> tag_texts_{"Untagged"};
+  std::unordered_map<std::string_view, std::uint32_t> tag_ids_{{tag_texts_.front(), 0}};
+
   // Scenes.
   std::map<int, SceneEntry> catalog_;
   std::unique_ptr<Scene> active_;
@@ -449,5 +457,6 @@ inline std::uint32_t frame_time_bits(const HandleTable* table) {
   return static_cast<const Runtime*>(table)->delta_time_bits_;
 }
 inline Runtime& Component::rt() const { return static_cast<Runtime&>(*handle_table()); }
+inline Runtime& SceneObject::runtime() const { return static_cast<Runtime&>(*handle_table()); }
 
 }  // namespace platform

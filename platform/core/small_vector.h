@@ -128,10 +128,12 @@ class SmallVector {
     cap_ = cap;
   }
 
-  alignas(T) unsigned char inline_[N * sizeof(T)];
+  // The header first: a list that stays empty leaves its inline room unwritten, so an owner
+  // can put that room where nothing else it writes shares the line.
   T* data_ = inline_data();
   std::uint32_t size_ = 0;
   std::uint32_t cap_ = N;
+  alignas(T) unsigned char inline_[N * sizeof(T)];
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/runtime.h"
@@ -240,6 +241,105 @@ TEST(LookUpByType, KeptLookUpFollowsTheFirstOne) {
   EXPECT_EQ(rt.find_first_kept<Marker>(), &second);
   rt.destroy(second.object());
   EXPECT_EQ(rt.find_first_kept<Marker>(), nullptr);
+}
+
+// Tags: the exact text reads back, and a look-up by tag finds what a walk comparing the texts
+// finds, in the same order.
+void walk_tagged(const SceneObject& o, std::string_view tag, std::vector<const SceneObject*>& out) {
+  if (o.destroyed() || !o.active_in_hierarchy()) return;
+  if (o.tag() == tag) out.push_back(&o);
+  for (std::size_t i = 0; i < o.child_count(); ++i) walk_tagged(*o.child(i), tag, out);
+}
+void expect_tag_look_ups_agree(Runtime& rt, std::string_view tag, const std::string& label) {
+  std::vector<const SceneObject*> want;
+  for (const Scene* s : {&rt.active_scene(), static_cast<const Scene*>(&rt.persistent_scene())})
+    for (const SceneObject* r : s->roots()) walk_tagged(*r, tag, want);
+  const std::vector<SceneObject*> all = rt.find_all_with_tag(tag);
+  EXPECT_EQ(std::vector<const SceneObject*>(all.begin(), all.end()), want) << label;
+  EXPECT_EQ(rt.find_with_tag(tag), want.empty() ? nullptr : want.front()) << label;
+}
+
+TEST(LookUpByTag, ReadsBackEveryTextAndFindsInTreeOrder) {
+  const std::string long_tag(200, 'x');
+  const std::string with_nul("a\0b", 3);
+  const std::vector<std::string> texts = {"Player", "player", "Play", "", long_tag, with_nul, "a", "Untagged"};
+  Runtime rt;
+  // Two of each tag, one of them a child made before its parent's sibling, one inactive.
+  auto& first = rt.create_object("first");
+  auto& second = rt.create_object("second");
+  auto& off = rt.create_object("off");
+  std::vector<SceneObject*> tagged;
+  for (const std::string& t : texts) {
+    SceneObject& under_second = rt.create_object("c", &second);
+    SceneObject& under_first = rt.create_object("c", &first);
+    SceneObject& hidden = rt.create_object("h", &off);
+    for (SceneObject* o : {&under_second, &under_first, &hidden}) o->set_tag(t);
+    tagged.insert(tagged.end(), {&under_second, &under_first, &hidden});
+  }
+  off.set_active(false);
+  rt.create_object("plain");
+
+  for (std::size_t i = 0; i < tagged.size(); ++i) {
+    const std::string& t = texts[i / 3];
+    EXPECT_EQ(tagged[i]->tag(), t) << i;
+    EXPECT_TRUE(tagged[i]->compare_tag(t)) << i;
+    for (const std::string& other : texts) {
+      if (other == t) continue;
+      EXPECT_FALSE(tagged[i]->compare_tag(other)) << i << " against " << other.size();
+    }
+  }
+  EXPECT_EQ(rt.find_path("plain")->tag(), "Untagged");
+  for (const std::string& t : texts) expect_tag_look_ups_agree(rt, t, "tag of " + std::to_string(t.size()));
+  // The one under `first` comes before the one under `second`, whatever the order made.
+  EXPECT_EQ(rt.find_with_tag("Player"), tagged[1]);
+  EXPECT_EQ(rt.find_all_with_tag("Untagged").size(), 5u);  // the active parents, two set, plain
+
+  // A text no object was ever given, then given after the look-up.
+  EXPECT_EQ(rt.find_with_tag("Never"), nullptr);
+  EXPECT_TRUE(rt.find_all_with_tag("Never").empty());
+  EXPECT_FALSE(first.compare_tag("Never"));
+  first.set_tag("Never");
+  EXPECT_EQ(rt.find_with_tag("Never"), &first);
+  // Tagged again: the old tag no longer finds it.
+  tagged[1]->set_tag("Other");
+  EXPECT_EQ(rt.find_with_tag("Player"), tagged[0]);
+  EXPECT_EQ(tagged[1]->tag(), "Other");
+  rt.destroy(*tagged[0]);
+  EXPECT_EQ(rt.find_with_tag("Player"), nullptr);
+}
+
+TEST(LookUpByTag, ManyDistinctTagsKeepTheirTexts) {
+  Runtime rt;
+  std::vector<SceneObject*> objects;
+  for (int i = 0; i < 2000; ++i) {
+    SceneObject& o = rt.create_object("o");
+    o.set_tag("tag number " + std::to_string(i));
+    objects.push_back(&o);
+  }
+  for (int i = 0; i < 2000; ++i) {
+    const std::string t = "tag number " + std::to_string(i);
+    EXPECT_EQ(objects[i]->tag(), t);
+    EXPECT_EQ(rt.find_with_tag(t), objects[i]);
+  }
+}
+
+TEST(LookUpByTag, EachRuntimeKnowsOnlyItsOwnTags) {
+  // The same texts given in another order in each runtime: neither finds the other's objects,
+  // nor mistakes one of its tags for another.
+  Runtime one;
+  Runtime two;
+  SceneObject& a1 = one.create_object("a");
+  a1.set_tag("A");
+  SceneObject& b2 = two.create_object("b");
+  b2.set_tag("B");
+  SceneObject& a2 = two.create_object("a");
+  a2.set_tag("A");
+  EXPECT_EQ(one.find_with_tag("B"), nullptr);
+  EXPECT_EQ(one.find_with_tag("A"), &a1);
+  EXPECT_EQ(two.find_with_tag("A"), &a2);
+  EXPECT_EQ(two.find_with_tag("B"), &b2);
+  EXPECT_EQ(a1.tag(), "A");
+  EXPECT_EQ(b2.tag(), "B");
 }
 
 }  // namespace
