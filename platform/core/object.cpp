@@ -133,9 +133,9 @@ bool Transform::is_child_of(const Transform& other) const {
 
 // ---- SceneObject ----------------------------------------------------------------------------
 
-SceneObject::SceneObject(Runtime& rt, std::string_view name) : name_(name), transform_(*this) { join(rt); }
+SceneObject::SceneObject(Runtime& rt, std::string_view name) : transform_(*this), name_(name) { join(rt); }
 
-SceneObject::SceneObject(Runtime& rt, std::string&& name) : name_(std::move(name)), transform_(*this) { join(rt); }
+SceneObject::SceneObject(Runtime& rt, std::string&& name) : transform_(*this), name_(std::move(name)) { join(rt); }
 
 SceneObject::~SceneObject() = default;
 

@@ -121,9 +121,10 @@ class Transform {
   }
   void recompute() const;
 
+  // The children first: a walk of the tree reads them and nothing else of the transform.
+  ChildList children_;
   SceneObject* owner_;
   Transform* parent_ = nullptr;
-  ChildList children_;
   Vec3 local_position_{};
   Quat local_rotation_{};
   Vec3 local_scale_{1, 1, 1};
@@ -243,10 +244,10 @@ class SceneObject : public Handled {
       return dynamic_cast<T*>(c);
   }
 
-  // Laid out for the walks that build, wake and tear down a scene: what they read and write of
-  // every object (its flags, the head of its component list) comes first, the list's own room
-  // next, the name and transform after. 320 bytes here, five whole lines: each object of the
-  // pool starts a line.
+  // Laid out for the walks that build, wake, search and tear down a scene: what they read and
+  // write of every object (its flags, the head of its component list) comes first, the list's
+  // own room next, then the transform, whose children lead, and the name last. 320 bytes here,
+  // five whole lines: each object of the pool starts a line.
   Scene* scene_ = nullptr;
   std::uint32_t tag_ = 0;  // in the runtime's tag table; 0 is "Untagged"
   int layer_ = 0;
@@ -256,8 +257,8 @@ class SceneObject : public Handled {
   bool destroyed_ = false;
   bool built_ = false;                // false while a builder is still filling it in
   ComponentList components_;
-  std::string name_;
   Transform transform_;
+  std::string name_;
 };
 
 // What a subtree walk does after visiting an object: go into its children, step over them,

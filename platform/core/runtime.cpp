@@ -274,10 +274,13 @@ void Runtime::join_batches(Component& c) {
 }
 
 void Runtime::leave_batches(Component& c, unsigned passes) {
+  if ((passes & c.batched_) != 0) leave_batches(c, passes, class_of(c));
+}
+
+void Runtime::leave_batches(Component& c, unsigned passes, ComponentClass* cls) {
   passes &= c.batched_;
   if (passes == 0) return;
   c.batched_ &= ~passes;
-  ComponentClass* cls = class_of(c);
   if (cls == nullptr) return;
   const std::uint64_t seq = enable_seqs_[c.handle_slot()];
   for (int p = 0; p < kPassCount; ++p) {
@@ -610,8 +613,9 @@ void Runtime::mark_destroyed(SceneObject& obj, std::vector<SceneObject*>* order)
     for (auto& c : o.components_) {
       if (!c->destroyed_) {
         c->destroyed_ = true;
-        --c.get_deleter().cls->members;
-        if (c->batched_ != 0) leave_batches(*c, kAllPasses);
+        ComponentClass* cls = c.get_deleter().cls;
+        --cls->members;
+        if (c->batched_ != 0) leave_batches(*c, kAllPasses, cls);
         c->invalidate();
         stop_routines_of(*c);
       }
@@ -624,8 +628,9 @@ void Runtime::mark_destroyed(SceneObject& obj, std::vector<SceneObject*>* order)
 void Runtime::mark_destroyed(Component& c) {
   if (c.destroyed_) return;
   c.destroyed_ = true;
-  if (ComponentClass* cls = class_of(c)) --cls->members;
-  if (c.batched_ != 0) leave_batches(c, kAllPasses);
+  ComponentClass* cls = class_of(c);
+  if (cls != nullptr) --cls->members;
+  if (c.batched_ != 0) leave_batches(c, kAllPasses, cls);
   c.invalidate();
   stop_routines_of(c);
   pending_component_destroys_.push_back(&c);

@@ -304,6 +304,8 @@ class Runtime : private HandleTable {
   static constexpr unsigned kAllPasses = (1u << kPassCount) - 1;
   static ComponentClass* class_of(const Component& c);
   void leave_batches(Component& c, unsigned passes);
+  // The same with its class already at hand.
+  void leave_batches(Component& c, unsigned passes, ComponentClass* cls);
   void set_calls(Component& c, bool on);
   void rebuild_runs(int pass);
   void compact_batches();
