@@ -141,7 +141,10 @@ SceneObject::~SceneObject() = default;
 
 const std::string& SceneObject::tag() const { return runtime().tag_text(tag_); }
 
-void SceneObject::set_tag(std::string_view t) { tag_ = runtime().intern_tag(t); }
+void SceneObject::set_tag(std::string_view t) {
+  Runtime& rt = runtime();
+  rt.set_tag(*this, rt.intern_tag(t));
+}
 
 void SceneObject::set_active(bool on) {
   if (active_self_ == on) return;

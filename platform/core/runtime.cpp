@@ -88,6 +88,7 @@ Runtime::Runtime(RuntimeConfig config)
   starts_now_.reserve(kObjects / 2);
   classes_.list.reserve(256);
   tag_ids_.reserve(64);  // a game's few dozen tags without a rehash in a scene's build
+  tag_holders_.reserve(64);
   seed_random(config.seed);
   log_.set_clock([this] { return time(); });
   prefs_->attach_log(log_);
@@ -821,11 +822,60 @@ std::uint32_t Runtime::intern_tag(std::string_view text) {
   return id;
 }
 
+void Runtime::set_tag(SceneObject& obj, std::uint32_t id) {
+  if (obj.tag_ == id) return;
+  if (obj.tag_ != 0) {
+    TagHolders& old = tag_holders_[obj.tag_];
+    for (auto it = old.begin(); it != old.end(); ++it) {
+      if (it->obj == &obj && it->handle.alive()) {
+        old.erase(it);
+        break;
+      }
+    }
+  }
+  obj.tag_ = id;
+  if (id == 0) return;
+  if (id >= tag_holders_.size()) tag_holders_.resize(id + 1);
+  TagHolders& h = tag_holders_[id];
+  if (h.size() == h.capacity()) prune(h);
+  h.push_back({&obj, obj.handle()});
+}
+
+void Runtime::prune(TagHolders& h) {
+  h.erase(std::remove_if(h.begin(), h.end(), [](const TagHolder& e) { return !e.handle.alive(); }), h.end());
+}
+
+bool Runtime::reached(const SceneObject& obj) const {
+  const SceneObject* root = &obj;
+  for (const Transform* t = &obj.transform_; t != nullptr; t = t->parent_) {
+    root = t->owner_;
+    if (root->destroyed_ || !root->active_in_hierarchy_) return false;
+  }
+  return root->scene_ == active_.get() || root->scene_ == persistent_.get();
+}
+
+bool Runtime::sole_holder(std::uint32_t id, SceneObject*& found) const {
+  found = nullptr;
+  if (id == 0 || id >= tag_holders_.size()) return id != 0;
+  TagHolders& h = tag_holders_[id];
+  prune(h);
+  for (const TagHolder& e : h) {
+    if (!reached(*e.obj)) continue;
+    if (found != nullptr) {
+      found = nullptr;
+      return false;
+    }
+    found = e.obj;
+  }
+  return true;
+}
+
 SceneObject* Runtime::find_with_tag(std::string_view tag) const {
   const auto it = tag_ids_.find(tag);
   if (it == tag_ids_.end()) return nullptr;
   const std::uint32_t id = it->second;
   SceneObject* found = nullptr;
+  if (sole_holder(id, found)) return found;
   walk_active([&](SceneObject& o) {
     if (o.tag_ == id) found = &o;
     return found == nullptr;
@@ -838,6 +888,10 @@ std::vector<SceneObject*> Runtime::find_all_with_tag(std::string_view tag) const
   const auto it = tag_ids_.find(tag);
   if (it == tag_ids_.end()) return out;
   const std::uint32_t id = it->second;
+  if (SceneObject* sole = nullptr; sole_holder(id, sole)) {
+    if (sole != nullptr) out.push_back(sole);
+    return out;
+  }
   walk_active([&](SceneObject& o) {
     if (o.tag_ == id) out.push_back(&o);
     return true;

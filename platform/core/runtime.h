@@ -327,6 +327,12 @@ class Runtime : private HandleTable {
   // The number of a tag's text in this runtime, given one the first time it is set.
   std::uint32_t intern_tag(std::string_view text);
   const std::string& tag_text(std::uint32_t id) const { return tag_texts_[id]; }
+  void set_tag(SceneObject& obj, std::uint32_t id);
+  // The one object a walk of the active objects would find with the tag, null when it finds
+  // none; false when it finds more than one, told by the tag's holders alone.
+  bool sole_holder(std::uint32_t id, SceneObject*& found) const;
+  // Whether a walk of the active objects reaches `obj`.
+  bool reached(const SceneObject& obj) const;
   void install_service(std::size_t type_id, std::unique_ptr<Service> s);
   // Components look services up as they enable: an index, not a hash of the type's name.
   template <class T>
@@ -402,6 +408,17 @@ class Runtime : private HandleTable {
   // compares numbers (a text never set is held by no object). The deque keeps each text in place.
   std::deque<std::string> tag_texts_{"Untagged"};
   std::unordered_map<std::string_view, std::uint32_t> tag_ids_{{tag_texts_.front(), 0}};
+  // By tag number (none for "Untagged"): the objects given the tag and not given another since,
+  // each with its handle, so that a look-up for a tag few objects hold checks those instead of
+  // walking the tree. A destroyed one reads as dead by its handle, and is dropped by the next
+  // look-up of its tag or before its list would grow.
+  struct TagHolder {
+    SceneObject* obj;
+    WeakHandle handle;
+  };
+  using TagHolders = SmallVector<TagHolder, 2>;
+  mutable std::vector<TagHolders> tag_holders_;
+  static void prune(TagHolders& h);
 
   // Scenes.
   std::map<int, SceneEntry> catalog_;

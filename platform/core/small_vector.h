@@ -53,6 +53,7 @@ class SmallVector {
   const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
 
   std::size_t size() const { return size_; }
+  std::size_t capacity() const { return cap_; }
   bool empty() const { return size_ == 0; }
   T& operator[](std::size_t i) { return data_[i]; }
   const T& operator[](std::size_t i) const { return data_[i]; }

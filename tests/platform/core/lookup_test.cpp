@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/runtime.h"
+#include "platform/core/template.h"
 
 namespace platform::testing {
 namespace {
@@ -306,6 +307,135 @@ TEST(LookUpByTag, ReadsBackEveryTextAndFindsInTreeOrder) {
   EXPECT_EQ(tagged[1]->tag(), "Other");
   rt.destroy(*tagged[0]);
   EXPECT_EQ(rt.find_with_tag("Player"), nullptr);
+}
+
+// Where one object or a few hold a tag, the look-up may answer from the tag's holders; every
+// case must still give what the walk gives.
+struct TagCase {
+  const char* name;
+  std::function<void(Runtime&)> play;
+  const char* finds_a;  // the name of what find_with_tag("A") gives at the end, or null
+};
+
+void tagged(Runtime& rt, const char* name, const char* tag, SceneObject* parent = nullptr) {
+  rt.create_object(name, parent).set_tag(tag);
+}
+
+const TagCase kTagCases[] = {
+    {"one holder", [](Runtime& rt) { tagged(rt, "a", "A"); }, "a"},
+    {"one holder under an inactive parent",
+     [](Runtime& rt) {
+       auto& p = rt.create_object("p");
+       tagged(rt, "a", "A", &p);
+       p.set_active(false);
+     },
+     nullptr},
+    {"one holder inactive itself, another tag active",
+     [](Runtime& rt) {
+       tagged(rt, "a", "A");
+       rt.find_path("a")->set_active(false);
+       tagged(rt, "b", "B");
+     },
+     nullptr},
+    {"the holder destroyed this frame",
+     [](Runtime& rt) {
+       tagged(rt, "a", "A");
+       rt.destroy(*rt.find_path("a"));
+     },
+     nullptr},
+    {"the holder freed, its memory given to an object of another tag",
+     [](Runtime& rt) {
+       tagged(rt, "a", "A");
+       rt.destroy(*rt.find_path("a"));
+       rt.run_frames(3, 0.02);
+       tagged(rt, "b", "B");
+       tagged(rt, "c", "C");
+     },
+     nullptr},
+    {"freed and the same tag given to a new object",
+     [](Runtime& rt) {
+       tagged(rt, "old", "A");
+       rt.destroy(*rt.find_path("old"));
+       rt.run_frames(3, 0.02);
+       tagged(rt, "new", "A");
+     },
+     "new"},
+    {"two holders, the first made under the second's later sibling",
+     [](Runtime& rt) {
+       auto& p1 = rt.create_object("p1");
+       auto& p2 = rt.create_object("p2");
+       tagged(rt, "under2", "A", &p2);
+       tagged(rt, "under1", "A", &p1);
+     },
+     "under1"},
+    {"two holders, one inactive",
+     [](Runtime& rt) {
+       tagged(rt, "first", "A");
+       tagged(rt, "second", "A");
+       rt.find_path("first")->set_active(false);
+     },
+     "second"},
+    {"tagged again and back",
+     [](Runtime& rt) {
+       tagged(rt, "a", "A");
+       tagged(rt, "b", "A");
+       rt.find_path("a")->set_tag("B");
+       rt.find_path("a")->set_tag("A");
+       rt.find_path("b")->set_tag("Untagged");
+     },
+     "a"},
+    {"a holder in a prototype only",
+     [](Runtime& rt) {
+       rt.prototype(make_template("proto", [](SceneObject& root) { root.set_tag("A"); }));
+       tagged(rt, "b", "B");
+     },
+     nullptr},
+    {"a holder cloned from a template",
+     [](Runtime& rt) { rt.instantiate(make_template("proto", [](SceneObject& root) { root.set_tag("A"); })); },
+     "proto(Clone)"},
+    {"reparented under an inactive object",
+     [](Runtime& rt) {
+       auto& off = rt.create_object("off");
+       off.set_active(false);
+       tagged(rt, "a", "A");
+       rt.find_path("a")->transform().set_parent(&off.transform());
+     },
+     nullptr},
+    {"kept across a scene change, and the old scene's holder waiting to be freed",
+     [](Runtime& rt) {
+       rt.register_scene(1, "S", [](Runtime& r) { tagged(r, "in_scene", "B"); });
+       tagged(rt, "kept", "A");
+       rt.keep_across_loads(*rt.find_path("kept"));
+       tagged(rt, "old", "A");
+       tagged(rt, "old_b", "B");
+       rt.load_scene(1);
+       rt.step(0.02);
+     },
+     "kept"},
+    {"many holders made and destroyed, one left",
+     [](Runtime& rt) {
+       for (int i = 0; i < 100; ++i) {
+         tagged(rt, "gone", "A");
+         rt.destroy(*rt.find_path("gone"));
+         rt.step(0.02);
+       }
+       tagged(rt, "left", "A");
+     },
+     "left"},
+};
+
+TEST(LookUpByTag, FewHoldersGiveWhatTheWalkGives) {
+  for (const TagCase& c : kTagCases) {
+    Runtime rt;
+    c.play(rt);
+    for (const char* t : {"A", "B", "C", "Untagged", "Never"})
+      expect_tag_look_ups_agree(rt, t, std::string(c.name) + ", tag " + t);
+    SceneObject* a = rt.find_with_tag("A");
+    EXPECT_EQ(a == nullptr ? std::string("none") : a->name(), c.finds_a == nullptr ? "none" : c.finds_a) << c.name;
+    rt.run_frames(3, 0.02);
+    for (const char* t : {"A", "B", "C", "Untagged"})
+      expect_tag_look_ups_agree(rt, t, std::string(c.name) + ", frames later, tag " + t);
+  }
 }
 
 TEST(LookUpByTag, ManyDistinctTagsKeepTheirTexts) {
