@@ -1,5 +1,6 @@
-// One frame of the runtime beside two bare loops over as many heap objects: one through
-// virtual calls that stay indirect, one the compiler inlines; and an empty runtime's frame.
+// One frame of the runtime beside bare loops over as many objects: one through virtual calls
+// that stay indirect, one the compiler inlines, the inlined one over objects of a component's
+// size; and an empty runtime's frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -85,5 +86,30 @@ void BM_InlinedLoop(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_InlinedLoop)->Arg(1000)->Arg(10000)->Arg(100000);
+
+// The inlined loop again, over objects as large as a Spinner component and laid out one after
+// another as its class's pool lays them: what the frame costs over this is the frame's own,
+// and what this costs over the loop above is the component's size.
+struct SizedSpinner final : Updatable {
+  float angle = 0;
+  unsigned char rest[sizeof(platform::ConstructedComponent<Spinner>) - sizeof(BareSpinner)] = {};
+  void update(float dt) override { angle += dt * 90.0f; }
+};
+static_assert(sizeof(SizedSpinner) == sizeof(platform::ConstructedComponent<Spinner>));
+
+void BM_InlinedLoopComponentSized(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  std::vector<SizedSpinner> room(n);
+  std::vector<SizedSpinner*> objs;
+  for (SizedSpinner& o : room) objs.push_back(&o);
+  float dt = 1.0f / 60;
+  for (auto _ : state) {
+    for (SizedSpinner* o : objs) o->update(dt);
+    benchmark::DoNotOptimize(dt);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_InlinedLoopComponentSized)->Arg(1000)->Arg(10000)->Arg(100000);
 
 }  // namespace
