@@ -20,32 +20,22 @@ struct CarSize {
   float top = 1.5f;     // metres above the car's origin
 };
 
-// The car's box colliders, in its own space. Each corner goes out of its box's space and into
-// the car's by transform_point's and inverse_transform_point's sums, with the poses read once:
-// this runs every frame of a camera's focus.
+// The car's box colliders, in its own space.
 CarSize size_of(const CarController& car) {
   const Transform& root = car.object().transform();
-  const Vec3 root_position = root.position();
-  const Quat root_back = root.rotation().inverse();
-  const Vec3 root_scale = root.lossy_scale();
   float min_z = std::numeric_limits<float>::max(), max_z = -min_z, max_y = -min_z;
   bool any = false;
   for (const BoxCollider* box : car.object().get_all_in_children<BoxCollider>()) {
     if (box->is_trigger) continue;
     const Transform& t = box->transform();
-    const Vec3 position = t.position();
-    const Quat rotation = t.rotation();
-    const Vec3 box_scale = t.lossy_scale();
     for (int i = 0; i < 8; ++i) {
       const Vec3 corner{box->center.x + ((i & 1) ? 0.5f : -0.5f) * box->size.x,
                         box->center.y + ((i & 2) ? 0.5f : -0.5f) * box->size.y,
                         box->center.z + ((i & 4) ? 0.5f : -0.5f) * box->size.z};
-      const Vec3 v = root_back * (position + rotation * scale(box_scale, corner) - root_position);
-      const float y = root_scale.y != 0 ? v.y / root_scale.y : 0;
-      const float z = root_scale.z != 0 ? v.z / root_scale.z : 0;
-      min_z = std::min(min_z, z);
-      max_z = std::max(max_z, z);
-      max_y = std::max(max_y, y);
+      const Vec3 p = root.inverse_transform_point(t.transform_point(corner));
+      min_z = std::min(min_z, p.z);
+      max_z = std::max(max_z, p.z);
+      max_y = std::max(max_y, p.y);
       any = true;
     }
   }
