@@ -148,8 +148,8 @@ class TimedGame {
     for (const cargame::ScriptLine& line : parse(script)) {
       const bool input = line.verb != "expect" && line.verb != "wait" && line.verb != "frames";
       line_ = line.source;
-      const auto t0 = Clock::now();
       const double c0 = thread_cpu_us();
+      const auto t0 = Clock::now();
       const std::string problem = runner_.run(line);
       if (input) {
         carried_ += Clock::now() - t0;
@@ -168,11 +168,14 @@ class TimedGame {
     platform::Runtime& r = rt();
     const int scene = r.active_scene().build_index();
     const std::size_t log_lines = r.log().lines().size();
-    const auto t0 = Clock::now();
+    // The thread's clock is a system call (about 0.6 us here): read outside the wall clock's
+    // window, so that the frame's wall time holds none of it.
     const double c0 = thread_cpu_us();
+    const auto t0 = Clock::now();
     runner_.step_frame();
+    const auto t1 = Clock::now();
     const double cpu_us = thread_cpu_us() - c0 + carried_cpu_us_;
-    const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0 + carried_).count();
+    const double us = std::chrono::duration<double, std::micro>(t1 - t0 + carried_).count();
     carried_ = {};
     carried_cpu_us_ = 0;
     Kind kind = next_kind_;
